@@ -1,0 +1,27 @@
+# Helpers shared by the test and benchmark folders.
+
+# GoogleTest: Debian's build on Linux; on Windows the same sources built with
+# the cross compiler.
+macro(tresslin_find_gtest)
+  if(CMAKE_CROSSCOMPILING)
+    if(NOT TARGET gtest)
+      set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+      set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+      add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    endif()
+    set(TRESSLIN_GTEST gtest)
+  else()
+    find_package(GTest REQUIRED)
+    set(TRESSLIN_GTEST GTest::gtest)
+  endif()
+endmacro()
+
+# tresslin_add_test(name source...): one test executable linked with the
+# module, the framework and GoogleTest (with our own main), its cases
+# registered with CTest.
+function(tresslin_add_test name)
+  add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE tresslin_module tresslinfw ${TRESSLIN_GTEST})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

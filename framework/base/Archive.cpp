@@ -1,0 +1,273 @@
+#include "framework/base/Archive.h"
+
+#include "framework/base/Convert.h"
+
+#include <cstring>
+#include <new>
+
+CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
+    : m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize < 256 ? 256 : static_cast<size_t>(nBufSize))
+{
+    m_pBuf = static_cast<BYTE*>(::operator new(m_nBufSize, std::nothrow));
+    if (!m_pBuf)
+        AfxThrowMemoryException();
+    m_nBase = m_pFile->GetPosition();
+    m_nLength = IsLoading() ? m_pFile->GetLength() : 0;
+}
+
+CArchive::~CArchive()
+{
+    if (m_pFile && IsStoring()) {
+        try {
+            Flush();
+        } catch (const CException&) {
+        }
+    }
+    ::operator delete(m_pBuf);
+}
+
+void CArchive::Close()
+{
+    if (m_pFile && IsStoring())
+        Flush();
+    m_pFile = nullptr;
+}
+
+void CArchive::Flush()
+{
+    if (!m_pFile || !IsStoring())
+        return;
+    if (m_nCur) {
+        m_pFile->Write(m_pBuf, static_cast<UINT>(m_nCur));
+        m_nBase += m_nCur;
+        m_nCur = 0;
+    }
+    m_pFile->Flush();
+}
+
+int64_t CArchive::GetPosition() const
+{
+    return static_cast<int64_t>(m_nBase + m_nCur);
+}
+
+uint64_t CArchive::GetRemaining() const
+{
+    uint64_t pos = m_nBase + m_nCur;
+    return m_nLength > pos ? m_nLength - pos : 0;
+}
+
+void CArchive::ThrowEndOfFile() const
+{
+    AfxThrowArchiveException(CArchiveException::endOfFile, static_cast<int64_t>(m_nLength));
+}
+
+void CArchive::EnsureRemaining(uint64_t nBytes) const
+{
+    if (nBytes > GetRemaining())
+        ThrowEndOfFile();
+}
+
+void CArchive::CheckLoading() const
+{
+    if (!IsLoading() || !m_pFile)
+        AfxThrowArchiveException(CArchiveException::writeOnly, GetPosition());
+}
+
+void CArchive::CheckStoring() const
+{
+    if (!IsStoring() || !m_pFile)
+        AfxThrowArchiveException(CArchiveException::readOnly, GetPosition());
+}
+
+void CArchive::FillBuffer()
+{
+    m_nBase += m_nLim;
+    m_nCur = 0;
+    m_nLim = m_pFile->Read(m_pBuf, static_cast<UINT>(m_nBufSize));
+}
+
+void CArchive::ReadExact(void* lpBuf, size_t n)
+{
+    CheckLoading();
+    auto* out = static_cast<BYTE*>(lpBuf);
+    while (n) {
+        if (m_nCur == m_nLim) {
+            if (n >= m_nBufSize) {
+                // Large reads bypass the buffer.
+                m_nBase += m_nLim;
+                m_nCur = m_nLim = 0;
+                size_t got = 0;
+                while (got < n) {
+                    UINT chunk = static_cast<UINT>(n - got > 0x40000000 ? 0x40000000 : n - got);
+                    UINT r = m_pFile->Read(out + got, chunk);
+                    m_nBase += r;
+                    got += r;
+                    if (r < chunk)
+                        ThrowEndOfFile();
+                }
+                return;
+            }
+            FillBuffer();
+            if (m_nLim == 0)
+                ThrowEndOfFile();
+        }
+        size_t take = m_nLim - m_nCur < n ? m_nLim - m_nCur : n;
+        std::memcpy(out, m_pBuf + m_nCur, take);
+        m_nCur += take;
+        out += take;
+        n -= take;
+    }
+}
+
+UINT CArchive::Read(void* lpBuf, UINT nMax)
+{
+    CheckLoading();
+    size_t left = GetRemaining();
+    UINT n = nMax < left ? nMax : static_cast<UINT>(left);
+    ReadExact(lpBuf, n);
+    return n;
+}
+
+void CArchive::WriteBytes(const void* lpBuf, size_t n)
+{
+    CheckStoring();
+    const auto* in = static_cast<const BYTE*>(lpBuf);
+    while (n) {
+        if (m_nCur == m_nBufSize) {
+            m_pFile->Write(m_pBuf, static_cast<UINT>(m_nCur));
+            m_nBase += m_nCur;
+            m_nCur = 0;
+        }
+        size_t take = m_nBufSize - m_nCur < n ? m_nBufSize - m_nCur : n;
+        std::memcpy(m_pBuf + m_nCur, in, take);
+        m_nCur += take;
+        in += take;
+        n -= take;
+    }
+}
+
+void CArchive::Write(const void* lpBuf, UINT nMax)
+{
+    WriteBytes(lpBuf, nMax);
+}
+
+void CArchive::WriteCount(uint64_t nCount)
+{
+    if (nCount < 0xFFFF) {
+        *this << static_cast<uint16_t>(nCount);
+        return;
+    }
+    *this << static_cast<uint16_t>(0xFFFF);
+    if (nCount < 0xFFFFFFFF) {
+        *this << static_cast<uint32_t>(nCount);
+        return;
+    }
+    *this << static_cast<uint32_t>(0xFFFFFFFF) << nCount;
+}
+
+uint64_t CArchive::ReadCount()
+{
+    uint16_t w;
+    *this >> w;
+    if (w != 0xFFFF)
+        return w;
+    uint32_t d;
+    *this >> d;
+    if (d != 0xFFFFFFFF)
+        return d;
+    uint64_t q;
+    *this >> q;
+    return q;
+}
+
+CArchive& CArchive::operator<<(LPCWSTR psz)
+{
+    return *this << CString(psz);
+}
+
+CArchive& CArchive::operator<<(const CString& s)
+{
+    uint64_t len = static_cast<uint64_t>(s.GetLength());
+    BYTE head[3 + 15];
+    size_t n = 0;
+    head[n++] = 0xFF;
+    head[n++] = 0xFE;
+    head[n++] = 0xFF;
+    auto put = [&](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            head[n++] = static_cast<BYTE>(v >> (8 * i));
+    };
+    if (len < 0xFF) {
+        put(len, 1);
+    } else if (len < 0xFFFE) {
+        put(0xFF, 1);
+        put(len, 2);
+    } else if (len < 0xFFFFFFFF) {
+        put(0xFF, 1);
+        put(0xFFFF, 2);
+        put(len, 4);
+    } else {
+        put(0xFF, 1);
+        put(0xFFFF, 2);
+        put(0xFFFFFFFF, 4);
+        put(len, 8);
+    }
+    WriteBytes(head, n);
+    // The code units are UTF-16LE as they stand in memory on the
+    // little-endian machines we build for.
+    WriteBytes(s.GetString(), static_cast<size_t>(len) * 2);
+    return *this;
+}
+
+uint64_t CArchive::ReadStringLengthTail(uint16_t first)
+{
+    if (first < 0xFFFF)
+        return first;
+    uint32_t d;
+    *this >> d;
+    if (d < 0xFFFFFFFF)
+        return d;
+    uint64_t q;
+    *this >> q;
+    return q;
+}
+
+CArchive& CArchive::operator>>(CString& s)
+{
+    uint8_t b;
+    *this >> b;
+    bool wide = false;
+    uint64_t len;
+    if (b < 0xFF) {
+        len = b;
+    } else {
+        uint16_t w;
+        *this >> w;
+        if (w == 0xFFFE) {
+            wide = true;
+            *this >> b;
+            if (b < 0xFF) {
+                len = b;
+            } else {
+                *this >> w;
+                len = ReadStringLengthTail(w);
+            }
+        } else {
+            len = ReadStringLengthTail(w);
+        }
+    }
+    if (wide) {
+        if (len > GetRemaining() / 2)
+            ThrowEndOfFile();
+        CString text;
+        text.Str().resize(static_cast<size_t>(len));
+        ReadExact(text.Str().data(), static_cast<size_t>(len) * 2);
+        s = std::move(text);
+    } else {
+        EnsureRemaining(len);
+        std::vector<char, FwAllocator<char>> bytes(static_cast<size_t>(len));
+        ReadExact(bytes.data(), bytes.size());
+        s = AnsiToWide(bytes.data(), bytes.size());
+    }
+    return *this;
+}

@@ -1,0 +1,96 @@
+// CArchive: the binary encodings of stored records over a CFile or CMemFile.
+// Numbers are little-endian. Counts use 2 bytes below 0xFFFF, else FF FF and
+// 4 bytes, else FF FF FF FF FF FF and 8 bytes. Strings are written wide: the
+// tag FF FE FF, a length in code units (1 byte below 0xFF, else FF + 2 bytes
+// below 0xFFFE, else FF FF FF + 4 bytes, else FF FF FF FF FF FF FF + 8 bytes),
+// then UTF-16LE. Reading also accepts narrow strings (no tag, ANSI bytes).
+#pragma once
+
+#include "framework/base/File.h"
+#include "framework/base/String.h"
+
+#include <cstdint>
+#include <type_traits>
+
+class FW_API CArchive {
+public:
+    enum Mode : UINT { store = 0, load = 1 };
+
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096);
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+    // Flushes a storing archive that was not closed; a failure there is lost,
+    // so callers that must know call Close().
+    ~CArchive();
+
+    BOOL IsLoading() const { return m_nMode == load; }
+    BOOL IsStoring() const { return m_nMode == store; }
+    // Writes out what is buffered (storing) and detaches from the file.
+    void Close();
+    void Flush();
+
+    // Raw bytes. Read returns how many were read (fewer at the end of the data).
+    UINT Read(void* lpBuf, UINT nMax);
+    void Write(const void* lpBuf, UINT nMax);
+
+    // Integers of 1, 2, 4 or 8 bytes, little-endian.
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    CArchive& operator<<(T value)
+    {
+        BYTE bytes[sizeof(T)];
+        auto u = static_cast<std::make_unsigned_t<T>>(value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bytes[i] = static_cast<BYTE>(static_cast<uint64_t>(u) >> (8 * i));
+        WriteBytes(bytes, sizeof(T));
+        return *this;
+    }
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    CArchive& operator>>(T& value)
+    {
+        BYTE bytes[sizeof(T)];
+        ReadExact(bytes, sizeof(T));
+        uint64_t u = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            u |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+        value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(u));
+        return *this;
+    }
+
+    CArchive& operator<<(const CString& s);
+    CArchive& operator<<(LPCWSTR psz);
+    CArchive& operator>>(CString& s);
+
+    void WriteCount(uint64_t nCount);
+    uint64_t ReadCount();
+
+    // Bytes from the start of the archive's data to the read or write position.
+    int64_t GetPosition() const;
+    // Bytes left to load.
+    uint64_t GetRemaining() const;
+    // Raises CArchiveException(endOfFile) unless at least nBytes remain. Loaders
+    // call it before allocating for a count or a length read from the data.
+    void EnsureRemaining(uint64_t nBytes) const;
+    // Raises CArchiveException(endOfFile) at the end of the data.
+    [[noreturn]] void ThrowEndOfFile() const;
+
+    // Depth of the record being read or written, kept by nested records.
+    int& Nesting() { return m_nNesting; }
+
+private:
+    void ReadExact(void* lpBuf, size_t n);
+    void WriteBytes(const void* lpBuf, size_t n);
+    void FillBuffer();
+    void CheckLoading() const;
+    void CheckStoring() const;
+    uint64_t ReadStringLengthTail(uint16_t first);
+
+    CFile* m_pFile;
+    UINT m_nMode;
+    BYTE* m_pBuf;
+    size_t m_nBufSize;
+    size_t m_nCur = 0;   // next byte in the buffer
+    size_t m_nLim = 0;   // end of valid bytes (loading)
+    uint64_t m_nBase;    // file position of the buffer's first byte
+    uint64_t m_nLength;  // length of the data when loading
+    int m_nNesting = 0;
+};

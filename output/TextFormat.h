@@ -1,0 +1,15 @@
+// Small formatters shared by the style sheet, the script and the breakpoint
+// rules.
+#pragma once
+
+#include "framework/base/String.h"
+#include "model/ModuleExport.h"
+
+// Signed decimal ("%d").
+TRESSLIN_API CString IntToString(int nValue);
+// "#RRGGBB" with upper-case digits from the three low bytes of a COLORREF.
+TRESSLIN_API CString ColorToHex(COLORREF clr);
+// The pixel size, as text without a unit, of a font size in points at 96
+// pixels per inch: the common sizes up to 96 points, a size between two of
+// them taking the larger one's value; sizes above 96 give "12".
+TRESSLIN_API CString PointsToPixels(int nPoints);
