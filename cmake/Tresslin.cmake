@@ -20,8 +20,16 @@ endmacro()
 # module, the framework and GoogleTest (with our own main), its cases
 # registered with CTest.
 function(tresslin_add_test name)
-  add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+  add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/TestUtil.cpp)
   target_link_libraries(${name} PRIVATE tresslin_module tresslinfw ${TRESSLIN_GTEST})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # A cross-built test lists its cases under Wine, which is set up for the
+  # test run only; so it lists them when ctest starts, not after linking.
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery_mode PRE_TEST)
+  else()
+    set(discovery_mode POST_BUILD)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
+    PROPERTIES TIMEOUT 120)
 endfunction()

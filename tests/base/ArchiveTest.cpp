@@ -1,1 +1,189 @@
-#include <gtest/gtest.h>
+#include "TestUtil.h"
+
+#include "framework/base/Archive.h"
+#include "framework/base/Exceptions.h"
+#include "framework/base/File.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+Bytes Written(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+    return Bytes(file.Data().begin(), file.Data().end());
+}
+
+CString LoadString(const Bytes& bytes)
+{
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    CString s;
+    ar >> s;
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    return s;
+}
+
+CArchiveException LoadFailure(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+{
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    try {
+        read(ar);
+    } catch (CArchiveException& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no archive exception";
+    return CArchiveException(CArchiveException::none);
+}
+
+} // namespace
+
+TEST(CArchiveTest, IntegersAreLittleEndian)
+{
+    Bytes b = Written([](CArchive& ar) { ar << int32_t(101) << uint32_t(0x00A9A9A9) << int32_t(-1) << uint16_t(0x1234); });
+    EXPECT_EQ(ToHex(b), "65 00 00 00 A9 A9 A9 00 FF FF FF FF 34 12");
+}
+
+TEST(CArchiveTest, CountEncodings)
+{
+    struct Case {
+        uint64_t count;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {0,           "00 00"},
+        {65534,       "FE FF"},
+        {65535,       "FF FF FF FF 00 00"},
+        {0xFFFFFFFEu, "FF FF FE FF FF FF"},
+        {0xFFFFFFFFu, "FF FF FF FF FF FF FF FF FF FF 00 00 00 00"},
+    };
+    for (const Case& c : cases) {
+        Bytes b = Written([&](CArchive& ar) { ar.WriteCount(c.count); });
+        EXPECT_EQ(ToHex(b), c.bytes);
+        CMemFile file(b.data(), b.size());
+        CArchive ar(&file, CArchive::load);
+        EXPECT_EQ(ar.ReadCount(), c.count);
+    }
+}
+
+TEST(CArchiveTest, StringLengthEncodings)
+{
+    struct Case {
+        int length;
+        const char* head; // tag and length bytes
+    };
+    const Case cases[] = {
+        {0,     "FF FE FF 00"},
+        {4,     "FF FE FF 04"},
+        {254,   "FF FE FF FE"},
+        {255,   "FF FE FF FF FF 00"},
+        {65533, "FF FE FF FF FD FF"},
+        {65534, "FF FE FF FF FF FF FE FF 00 00"},
+    };
+    for (const Case& c : cases) {
+        CString text(WCHAR('a'), c.length);
+        Bytes b = Written([&](CArchive& ar) { ar << text; });
+        Bytes head = Hex(c.head);
+        ASSERT_EQ(b.size(), head.size() + 2 * static_cast<size_t>(c.length)) << c.length;
+        EXPECT_EQ(ToHex(Bytes(b.begin(), b.begin() + static_cast<long>(head.size()))), c.head);
+        EXPECT_EQ(LoadString(b), text);
+    }
+    EXPECT_EQ(ToHex(Written([](CArchive& ar) { ar << CString(_T("Home")); })), "FF FE FF 04 48 00 6F 00 6D 00 65 00");
+}
+
+TEST(CArchiveTest, NarrowStringsReadThroughTheAnsiCodePage)
+{
+    EXPECT_EQ(LoadString(Hex("04 48 6F 6D 65")), _T("Home"));
+    EXPECT_EQ(LoadString(Hex("00")), _T(""));
+    // A narrow string with a 2-byte length: FF, then the length 0x0003.
+    EXPECT_EQ(LoadString(Hex("FF 03 00 61 62 63")), _T("abc"));
+#ifndef _WIN32
+    // Windows-1252: é, the euro sign, a right single quotation mark.
+    EXPECT_EQ(LoadString(Hex("03 E9 80 92")), U8("\xC3\xA9\xE2\x82\xAC\xE2\x80\x99"));
+#endif
+}
+
+TEST(CArchiveTest, DataThatEndsEarlyRaisesEndOfFileAtItsEnd)
+{
+    struct Case {
+        const char* bytes;
+        std::function<void(CArchive&)> read;
+    };
+    const Case cases[] = {
+        {"65 00 00",          [](CArchive& ar) { int32_t v; ar >> v; }},
+        {"FF FF 01 00",       [](CArchive& ar) { ar.ReadCount(); }},
+        {"FF FE FF 04 48 00", [](CArchive& ar) { CString s; ar >> s; }},
+        {"FF FE",             [](CArchive& ar) { CString s; ar >> s; }},
+        {"",                  [](CArchive& ar) { CString s; ar >> s; }},
+    };
+    for (const Case& c : cases) {
+        Bytes b = Hex(c.bytes);
+        CArchiveException e = LoadFailure(b, c.read);
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << c.bytes;
+        EXPECT_EQ(e.m_nOffset, static_cast<int64_t>(b.size())) << c.bytes;
+    }
+}
+
+TEST(CArchiveTest, HugeLengthsFailBeforeAllocating)
+{
+    // 2^62 code units and 4 billion narrow bytes: refused at once, no allocation tried.
+    for (const char* bytes : {"FF FE FF FF FF FF FF FF FF FF 00 00 00 00 00 00 00 40 41 00",
+                              "FF FF FF FF FF FF FE FF 41 42"}) {
+        CArchiveException e = LoadFailure(Hex(bytes), [](CArchive& ar) { CString s; ar >> s; });
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << bytes;
+    }
+}
+
+TEST(CArchiveTest, DirectionIsChecked)
+{
+    CMemFile file;
+    CArchive store(&file, CArchive::store);
+    int32_t v = 0;
+    try {
+        store >> v;
+        FAIL() << "read from a storing archive";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::writeOnly);
+    }
+    CArchive load(&file, CArchive::load);
+    try {
+        load << v;
+        FAIL() << "wrote into a loading archive";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::readOnly);
+    }
+}
+
+TEST(CArchiveTest, LargeStringsCrossTheBufferOnDiskFiles)
+{
+    char path[] = "tresslin-archive-test.bin";
+    CString text;
+    for (int i = 0; i < 70000; ++i)
+        text += static_cast<WCHAR>(0x100 + i % 500);
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(Utf8ToWide(path), CFile::modeWrite | CFile::modeCreate));
+        CArchive ar(&file, CArchive::store, 4096);
+        ar << int32_t(7) << text << CString(_T("tail"));
+        ar.Close();
+        file.Close();
+    }
+    CFile file;
+    ASSERT_TRUE(file.Open(Utf8ToWide(path), CFile::modeRead));
+    CArchive ar(&file, CArchive::load, 4096);
+    int32_t seven;
+    CString back, tail;
+    ar >> seven >> back >> tail;
+    EXPECT_EQ(seven, 7);
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(tail, _T("tail"));
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    ar.Close();
+    file.Close();
+    std::remove(path);
+}

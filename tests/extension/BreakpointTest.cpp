@@ -1,1 +1,100 @@
-#include <gtest/gtest.h>
+#include "TestUtil.h"
+
+#include "extension/OrvaneExtension.h"
+#include "output/TextFormat.h"
+
+#include <memory>
+
+namespace {
+
+struct Deleter {
+    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
+};
+using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
+
+CString Rule(const char* pixels)
+{
+    return U8("#$ID$\r\n{\r\n   font-size: ") + U8(pixels) + _T("px;\r\n}\r\n");
+}
+
+} // namespace
+
+TEST(BreakpointTest, SwitchingAndRecordingFontSizes)
+{
+    Extension obj(CreateExtensionObject());
+    EXPECT_EQ(obj->GetBreakPointCSS(0, 0, -1, 0), Rule("13"));
+
+    obj->LoadBreakpointData(768, 0);
+    EXPECT_EQ(obj->m_nCurrentBreakpoint, 768);
+    EXPECT_EQ(obj->m_nFontSize, 10);
+
+    obj->m_nFontSize = 14; // the Style page's OK
+    obj->StoreBreakpointData();
+    CString value;
+    ASSERT_EQ(obj->m_mapBreakpoints.GetCount(), 2);
+    EXPECT_TRUE(obj->m_mapBreakpoints.Lookup(_T("768"), value));
+    EXPECT_EQ(value, _T("14"));
+    EXPECT_TRUE(obj->m_mapBreakpoints.Lookup(_T("-1"), value));
+    EXPECT_EQ(value, _T("10"));
+
+    obj->LoadBreakpointData(-1, 0);
+    EXPECT_EQ(obj->m_nFontSize, 10);
+    EXPECT_EQ(obj->GetBreakPointCSS(0, 0, 768, 0), Rule("19"));
+    EXPECT_EQ(obj->GetBreakPointCSS(0, 0, 1024, 0), Rule("13")); // no entry: the current size
+
+    obj->LoadBreakpointData(1024, 0); // no entry: the size shown before stays
+    EXPECT_EQ(obj->m_nFontSize, 10);
+    EXPECT_EQ(obj->m_nCurrentBreakpoint, 1024);
+}
+
+TEST(BreakpointTest, StoredValuesAreReadUpToTheFirstBar)
+{
+    struct Case {
+        LPCWSTR value;
+        int loaded;         // m_nFontSize after LoadBreakpointData
+        const char* pixels; // GetBreakPointCSS with m_nFontSize at 11
+    };
+    const Case cases[] = {
+        {_T("12|more"), 12, "16"},
+        {_T("abc"),     0,  "15"},
+        {_T(""),        0,  "15"},
+        {_T(" 7"),      7,  "9.3"},
+        {_T("-3"),      -3, "8"},
+        {_T("97"),      97, "12"},
+    };
+    for (const Case& c : cases) {
+        Extension obj(CreateExtensionObject());
+        obj->m_mapBreakpoints.SetAt(_T("600"), c.value);
+        obj->LoadBreakpointData(600, 123);
+        EXPECT_EQ(obj->m_nFontSize, c.loaded) << WideToUtf8(CString(c.value));
+        obj->m_nFontSize = 11;
+        EXPECT_EQ(obj->GetBreakPointCSS(5, 6, 600, 7), Rule(c.pixels)) << WideToUtf8(CString(c.value));
+    }
+}
+
+TEST(TextFormatTest, PointsToPixelsTable)
+{
+    struct Case {
+        int points;
+        const char* pixels;
+    };
+    const Case cases[] = {
+        {-5, "8"},  {0, "8"},   {6, "8"},    {7, "9.3"},  {8, "11"},   {9, "12"},   {10, "13"},
+        {11, "15"}, {12, "16"}, {13, "17"},  {14, "19"},  {15, "20"},  {16, "21"},  {17, "24"},
+        {18, "24"}, {19, "27"}, {20, "27"},  {21, "29"},  {23, "32"},  {25, "35"},  {27, "37"},
+        {29, "43"}, {32, "43"}, {33, "48"},  {37, "53"},  {41, "64"},  {48, "64"},  {49, "75"},
+        {57, "85"}, {65, "96"}, {72, "96"},  {73, "107"}, {80, "107"}, {81, "128"}, {96, "128"},
+        {97, "12"}, {1000, "12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PointsToPixels(c.points), U8(c.pixels)) << c.points;
+}
+
+TEST(TextFormatTest, ColorsAndIntegers)
+{
+    EXPECT_EQ(ColorToHex(RGB(0x40, 0x80, 0xFF)), _T("#4080FF"));
+    EXPECT_EQ(ColorToHex(0xFF424242), _T("#424242"));
+    EXPECT_EQ(ColorToHex(0x00A9A9A9), _T("#A9A9A9"));
+    EXPECT_EQ(IntToString(-5), _T("-5"));
+    EXPECT_EQ(IntToString(0), _T("0"));
+}

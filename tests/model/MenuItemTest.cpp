@@ -1,1 +1,303 @@
-#include <gtest/gtest.h>
+#include "TestUtil.h"
+
+#include "framework/base/Exceptions.h"
+#include "model/ItemArchive.h"
+#include "model/MenuBarItem.h"
+#include "model/MenuItem.h"
+
+namespace {
+
+CMenuItem MakeItem(LPCWSTR text, int children = 0, LPCWSTR childPrefix = _T("c"))
+{
+    CMenuItem item;
+    item.m_strText = text;
+    item.m_strURL = CString(text) + _T(".html");
+    item.m_strTarget = _T("_blank");
+    item.m_strIcon = _T("home");
+    item.m_strTextCopy = text;
+    for (int i = 0; i < children; ++i) {
+        CString name;
+        name.Format(_T("%s%d"), childPrefix, i);
+        CMenuItem child = MakeItem(name);
+        item.m_arrChildren.Add(child);
+    }
+    return item;
+}
+
+// Three levels below the root: root > a0..a2 > b0..b1 > c0.
+CMenuItem ThreeLevels()
+{
+    CMenuItem root = MakeItem(_T("root"));
+    for (int i = 0; i < 3; ++i) {
+        CMenuItem a = MakeItem(_T("a"), 2, _T("b"));
+        a.m_bExpanded = i % 2;
+        for (int j = 0; j < 2; ++j) {
+            CMenuItem c = MakeItem(_T("c0"));
+            a.m_arrChildren.ElementAt(j).m_arrChildren.Add(c);
+        }
+        root.m_arrChildren.Add(a);
+    }
+    return root;
+}
+
+void ExpectSameTree(const CMenuItem& a, const CMenuItem& b, bool compareExpanded = true)
+{
+    EXPECT_EQ(a.m_strText, b.m_strText);
+    EXPECT_EQ(a.m_strURL, b.m_strURL);
+    EXPECT_EQ(a.m_strTarget, b.m_strTarget);
+    EXPECT_EQ(a.m_strIcon, b.m_strIcon);
+    EXPECT_EQ(a.m_strTextCopy, b.m_strTextCopy);
+    if (compareExpanded) {
+        EXPECT_EQ(a.m_bExpanded, b.m_bExpanded);
+    }
+    ASSERT_EQ(a.m_arrChildren.GetSize(), b.m_arrChildren.GetSize());
+    for (int i = 0; i < a.m_arrChildren.GetSize(); ++i)
+        ExpectSameTree(a.m_arrChildren.GetAt(i), b.m_arrChildren.GetAt(i), compareExpanded);
+}
+
+// A chain of items nested `depth` levels deep, built without recursion.
+CMenuItem Chain(int depth)
+{
+    CMenuItem top;
+    CMenuItem* at = &top;
+    for (int i = 1; i < depth; ++i) {
+        at->m_arrChildren.SetSize(1);
+        at = &at->m_arrChildren.ElementAt(0);
+    }
+    return top;
+}
+
+// The record of a chain `depth` levels deep, written by hand: every item is
+// "FF FE FF 00" x5, an int32 flag and a count of 1 (0 for the last).
+Bytes ChainRecord(int depth)
+{
+    Bytes out;
+    for (int i = 0; i < depth; ++i) {
+        for (int s = 0; s < 5; ++s)
+            out.insert(out.end(), {0xFF, 0xFE, 0xFF, 0x00});
+        out.insert(out.end(), {1, 0, 0, 0});
+        out.insert(out.end(), {static_cast<uint8_t>(i + 1 < depth ? 1 : 0), 0});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CMenuItemTest, DefaultItem)
+{
+    CMenuItem item;
+    EXPECT_EQ(item.m_bExpanded, 1);
+    EXPECT_TRUE(item.m_arrChildren.IsEmpty());
+    EXPECT_TRUE(item.m_strText.IsEmpty() && item.m_strURL.IsEmpty() && item.m_strTarget.IsEmpty() &&
+                item.m_strIcon.IsEmpty() && item.m_strTextCopy.IsEmpty());
+    EXPECT_EQ(item.GetRuntimeClass(), RUNTIME_CLASS(CMenuItem));
+}
+
+TEST(CMenuItemTest, CopyIsDeepAndIndependent)
+{
+    CMenuItem source = ThreeLevels();
+    CMenuItem copy(source);
+    ExpectSameTree(copy, source);
+    copy.m_arrChildren.ElementAt(1).m_arrChildren.ElementAt(0).m_arrChildren.ElementAt(0).m_strText = _T("changed");
+    EXPECT_EQ(source.m_arrChildren[1].m_arrChildren[0].m_arrChildren[0].m_strText, _T("c0"));
+
+    CMenuItem assigned;
+    assigned = source;
+    ExpectSameTree(assigned, source);
+}
+
+TEST(CMenuItemTest, AssignmentToSelfAndToALargerTree)
+{
+    CMenuItem item = ThreeLevels();
+    CMenuItem& same = item;
+    item = same;
+    ExpectSameTree(item, ThreeLevels());
+
+    CMenuItem three = MakeItem(_T("three"), 3);
+    three = MakeItem(_T("one"), 1);
+    ASSERT_EQ(three.m_arrChildren.GetSize(), 1);
+    EXPECT_EQ(three.m_arrChildren[0].m_strText, _T("c0"));
+}
+
+TEST(CMenuItemTest, ClipboardFormRoundTripExpandsEveryItem)
+{
+    CMenuItem source = ThreeLevels();
+    source.m_bExpanded = 0;
+    CMenuBarItem bar;
+    ToClipboardItem(source, bar);
+    EXPECT_EQ(bar.m_strText, _T("root"));
+    ASSERT_EQ(bar.m_arrChildren.GetSize(), 3);
+
+    // Pasting appends the clipboard root's children to the target.
+    CMenuItem target;
+    target.m_strText = _T("root");
+    target.m_strURL = source.m_strURL;
+    target.m_strTarget = source.m_strTarget;
+    target.m_strIcon = source.m_strIcon;
+    target.m_strTextCopy = source.m_strTextCopy;
+    AppendFromClipboardItem(bar, target);
+    ExpectSameTree(target, source, false);
+    EXPECT_EQ(target.m_arrChildren[0].m_bExpanded, 1);
+    EXPECT_EQ(target.m_arrChildren[1].m_bExpanded, 1); // was collapsed
+    EXPECT_EQ(target.m_arrChildren[1].m_arrChildren[1].m_bExpanded, 1);
+}
+
+TEST(MenuItemRecordTest, WorkedExampleIs34Bytes)
+{
+    CMenuItem home;
+    home.m_strText = _T("Home");
+    Bytes b = Store(home);
+    EXPECT_EQ(ToHex(b), "FF FE FF 04 48 00 6F 00 6D 00 65 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 "
+                        "01 00 00 00 00 00");
+    CMenuItem back;
+    back.m_bExpanded = 0;
+    EXPECT_EQ(Load(b, back), 34);
+    ExpectSameTree(back, home);
+}
+
+TEST(MenuItemRecordTest, ClipboardRecordHasNoFlag)
+{
+    CMenuBarItem home;
+    home.m_strText = _T("Home");
+    home.m_strTextCopy = _T("Home");
+    EXPECT_EQ(ToHex(Store(home)), "FF FE FF 04 48 00 6F 00 6D 00 65 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 "
+                                  "FF FE FF 04 48 00 6F 00 6D 00 65 00 00 00");
+}
+
+TEST(MenuItemRecordTest, TreeSurvivesStoreAndLoad)
+{
+    CMenuItem source = ThreeLevels();
+    CMenuItem back;
+    Load(Store(source), back);
+    ExpectSameTree(back, source);
+
+    CMenuBarItem bar, barBack;
+    ToClipboardItem(source, bar);
+    Load(Store(bar), barBack);
+    EXPECT_EQ(Store(barBack), Store(bar));
+}
+
+TEST(MenuItemRecordTest, LoadingIntoALargerArrayKeepsExactlyTheCount)
+{
+    CMenuItemArray source;
+    CMenuItem a = MakeItem(_T("a")), b = MakeItem(_T("b"));
+    source.Add(a);
+    source.Add(b);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        SerializeItems(ar, source);
+    }
+    CMenuItemArray target;
+    for (int i = 0; i < 5; ++i) {
+        CMenuItem x = MakeItem(_T("old"), 2);
+        target.Add(x);
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    SerializeItems(ar, target);
+    ASSERT_EQ(target.GetSize(), 2);
+    ExpectSameTree(target[0], a);
+    ExpectSameTree(target[1], b);
+}
+
+TEST(MenuItemRecordTest, ArrayCountsAboveTwoBytes)
+{
+    CMenuItemArray items;
+    items.SetSize(65535);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        SerializeItems(ar, items);
+    }
+    const auto& data = file.Data();
+    ASSERT_EQ(data.size(), 6 + 65535 * 26u);
+    EXPECT_EQ(ToHex(Bytes(data.begin(), data.begin() + 6)), "FF FF FF FF 00 00");
+    items.SetSize(65534);
+    CMemFile small;
+    CArchive ar(&small, CArchive::store);
+    SerializeItems(ar, items);
+    ar.Close();
+    EXPECT_EQ(ToHex(Bytes(small.Data().begin(), small.Data().begin() + 2)), "FE FF");
+}
+
+TEST(MenuItemRecordTest, TruncatedRecordKeepsWhatWasRead)
+{
+    CMenuItem source = MakeItem(_T("new"), 2);
+    Bytes b = Store(source);
+    b.resize(b.size() - 3); // cut inside the second child
+    CMenuItem target = MakeItem(_T("old"));
+    try {
+        Load(b, target);
+        FAIL() << "no exception";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        EXPECT_EQ(e.m_nOffset, static_cast<int64_t>(b.size()));
+    }
+    EXPECT_EQ(target.m_strText, _T("new"));
+    ASSERT_EQ(target.m_arrChildren.GetSize(), 2);
+    EXPECT_EQ(target.m_arrChildren[0].m_strText, _T("c0"));
+}
+
+TEST(MenuItemRecordTest, CountBeyondTheDataIsRefusedBeforeAllocating)
+{
+    // An item whose child count (FF FF FF FF FF 7F: 2^31 - 1 children) cannot fit in the bytes that follow.
+    Bytes b = Hex("FF FE FF 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 01 00 00 00 FF FF FF FF FF 7F");
+    CMenuItem target;
+    try {
+        Load(b, target);
+        FAIL() << "no exception";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+    EXPECT_TRUE(target.m_arrChildren.IsEmpty());
+}
+
+TEST(MenuItemRecordTest, NestingIsLimitedTo1000Levels)
+{
+    CMenuItem ok;
+    Load(ChainRecord(kMaxItemNesting), ok);
+    try {
+        CMenuItem deep;
+        Load(ChainRecord(kMaxItemNesting + 1), deep);
+        FAIL() << "no exception";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badFormat);
+    }
+    CMenuItem tooDeep = Chain(kMaxItemNesting + 1);
+    EXPECT_THROW(Store(tooDeep), CArchiveException);
+}
+
+TEST(MenuItemRecordTest, DeepestTreeIsSafeOnAOneMegabyteStack)
+{
+    // Load, copy, store and destroy a tree at the nesting limit on a thread
+    // with the stack a Windows host gives its user-interface thread.
+    struct Work {
+        Bytes record = ChainRecord(kMaxItemNesting);
+        bool done = false;
+    } work;
+    RunWithStack(1 << 20, [](void* p) {
+        auto* w = static_cast<Work*>(p);
+        CMenuItem loaded;
+        Load(w->record, loaded);
+        CMenuItem copy(loaded);
+        w->done = Store(copy) == w->record;
+    }, &work);
+    EXPECT_TRUE(work.done);
+}
+
+TEST(CRuntimeClassTest, ItemClassesAreRegisteredWhenTheModuleLoads)
+{
+    for (const char* name : {"CMenuItem", "CMenuBarItem"}) {
+        const CRuntimeClass* rc = CRuntimeClass::FromName(name);
+        ASSERT_NE(rc, nullptr) << name;
+        EXPECT_EQ(rc->m_wSchema, 1u);
+        EXPECT_TRUE(rc->IsDerivedFrom(RUNTIME_CLASS(CObject)));
+        CObject* obj = rc->CreateObject();
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(obj->GetRuntimeClass(), rc);
+        EXPECT_TRUE(obj->IsKindOf(rc));
+        delete obj;
+    }
+    EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
+}
