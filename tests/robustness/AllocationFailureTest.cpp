@@ -1,0 +1,174 @@
+// Makes the k-th allocation of an operation fail, for k = 1, 2, ... until the
+// operation succeeds, and checks each time that the caller sees
+// CMemoryException, that nothing leaks and that the object stays usable.
+// The global operator new of this executable replaces the one the framework
+// and the module use (ELF symbol interposition), so this runs on Linux only.
+#include "TestUtil.h"
+
+#include "extension/OrvaneExtension.h"
+#include "framework/base/Exceptions.h"
+
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+namespace {
+
+long g_nFailAt = 0; // 0: never fail
+long g_nCount = 0;  // allocations since arming
+long g_nLive = 0;   // blocks allocated and not freed
+
+void* Allocate(size_t n) noexcept
+{
+    if (g_nFailAt && ++g_nCount == g_nFailAt)
+        return nullptr;
+    void* p = std::malloc(n ? n : 1);
+    if (p)
+        ++g_nLive;
+    return p;
+}
+
+void Free(void* p) noexcept
+{
+    if (p) {
+        --g_nLive;
+        std::free(p);
+    }
+}
+
+} // namespace
+
+void* operator new(size_t n)
+{
+    if (void* p = Allocate(n))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n)
+{
+    return operator new(n);
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept
+{
+    return Allocate(n);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept
+{
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept
+{
+    Free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    Free(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    Free(p);
+}
+
+namespace {
+
+struct Deleter {
+    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
+};
+using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
+
+Bytes SampleRecord()
+{
+    Extension obj(CreateExtensionObject());
+    return Store(*obj);
+}
+
+Bytes NonAsciiRecord()
+{
+    Extension obj(CreateExtensionObject());
+    obj->m_arrItems[0].m_strText = U8("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+    obj->m_arrItems[1].m_arrChildren[0].m_strURL = U8("http://example.com/\xC3\xBC");
+    obj->m_strFontName = U8("\xE6\xA5\xB7\xE4\xBD\x93");
+    obj->m_mapBreakpoints.SetAt(_T("768"), _T("14"));
+    return Store(*obj);
+}
+
+// Runs operation on a fresh object with allocation k failing, for every k
+// until it succeeds; returns the number of allocations the operation made.
+long FailEachAllocation(const std::function<void(COrvaneExtension&)>& operation, const Bytes& check)
+{
+    for (long k = 1;; ++k) {
+        long before = g_nLive;
+        {
+            Extension obj(CreateExtensionObject());
+            g_nCount = 0;
+            g_nFailAt = k;
+            bool failed = false;
+            try {
+                operation(*obj);
+            } catch (CMemoryException&) {
+                failed = true;
+            } catch (...) {
+                g_nFailAt = 0;
+                ADD_FAILURE() << "allocation " << k << ": an exception other than CMemoryException";
+                return -1;
+            }
+            g_nFailAt = 0;
+            if (!failed)
+                return k - 1;
+            // Still usable: it stores, and it loads a whole record.
+            Store(*obj);
+            Load(check, *obj);
+            if (Store(*obj) != check) {
+                ADD_FAILURE() << "allocation " << k << ": the object does not load correctly afterwards";
+                return -1;
+            }
+        }
+        if (g_nLive != before) {
+            ADD_FAILURE() << "allocation " << k << ": " << g_nLive - before << " blocks leaked";
+            return -1;
+        }
+    }
+}
+
+} // namespace
+
+TEST(AllocationFailureTest, LoadingARecord)
+{
+    for (const Bytes& record : {SampleRecord(), NonAsciiRecord()}) {
+        long allocations = FailEachAllocation([&](COrvaneExtension& obj) { Load(record, obj); }, record);
+        EXPECT_GT(allocations, 30); // every item, every non-empty text
+    }
+}
+
+TEST(AllocationFailureTest, StoringARecord)
+{
+    Bytes record = SampleRecord();
+    long allocations = FailEachAllocation([](COrvaneExtension& obj) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        obj.Serialize(ar);
+        ar.Close();
+    }, record);
+    EXPECT_GT(allocations, 0);
+}
+
+TEST(AllocationFailureTest, EveryPrefixOfAValidRecordFailsCleanly)
+{
+    Extension empty(CreateExtensionObject());
+    empty->m_arrItems.RemoveAll();
+    for (const Bytes& record : {SampleRecord(), NonAsciiRecord(), Store(*empty)}) {
+        for (size_t n = 0; n < record.size(); ++n) {
+            long before = g_nLive;
+            {
+                Extension obj(CreateExtensionObject());
+                Bytes prefix(record.begin(), record.begin() + static_cast<long>(n));
+                EXPECT_THROW(Load(prefix, *obj), CArchiveException) << n;
+            }
+            EXPECT_EQ(g_nLive, before) << "leak after a prefix of " << n << " bytes";
+        }
+    }
+}
