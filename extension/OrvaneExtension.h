@@ -10,6 +10,7 @@
 #include "framework/base/String.h"
 #include "model/MenuItem.h"
 #include "model/ModuleExport.h"
+#include "output/LinkIndex.h"
 #include "site/XmlDocument.h"
 
 class TRESSLIN_API COrvaneExtension {
@@ -100,6 +101,11 @@ public:
     // Breakpoint identifier ("%d") to font size in points ("%d"; a "|" may
     // follow with fields this module ignores).
     CMapStringToString m_mapBreakpoints;
+
+private:
+    // The items in link-number order, so that a walk over every number costs
+    // one walk of the tree. Not stored, not copied.
+    CLinkIndex m_linkIndex;
 };
 
 // The exported functions, with undecorated names.

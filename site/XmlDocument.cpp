@@ -179,3 +179,24 @@ BOOL CXmlDocument::Parse(LPCWSTR lpszText)
     }
     return TRUE;
 }
+
+CString CXmlDocument::EncodeEntities(LPCWSTR lpszText)
+{
+    CString out;
+    if (!lpszText)
+        return out;
+    for (LPCWSTR p = lpszText; *p; ++p) {
+        WCHAR ch = *p;
+        if (ch == '&')
+            out += _T("&amp;");
+        else if (ch == '<')
+            out += _T("&lt;");
+        else if (ch == '>')
+            out += _T("&gt;");
+        else if (ch < 128)
+            out += ch;
+        else
+            out.AppendFormat(_T("&#%lu;"), static_cast<unsigned long>(ch));
+    }
+    return out;
+}

@@ -54,6 +54,11 @@ public:
     static TagKind ParseTag(const CString& strTag, CString& strText);
     // Reads name="value" pairs of an attribute text into pElement's map.
     static void ParseAttributes(CXmlElement* pElement, const CString& strAttributes);
+    // Makes a text safe for markup, one UTF-16 code unit at a time up to the
+    // terminating zero: "&", "<" and ">" become entities, every code unit of
+    // 128 or more a decimal reference ("&#233;"; a surrogate pair gives two);
+    // quotes and everything else below 128 pass unchanged.
+    static CString EncodeEntities(LPCWSTR lpszText);
 
     CString m_strSource;
     CXmlElement m_root;

@@ -18,7 +18,7 @@ Bytes Written(const std::function<void(CArchive&)>& write)
     return Bytes(file.Data().begin(), file.Data().end());
 }
 
-CString LoadString(const Bytes& bytes)
+CString LoadText(const Bytes& bytes)
 {
     CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load);
@@ -91,20 +91,20 @@ TEST(CArchiveTest, StringLengthEncodings)
         Bytes head = Hex(c.head);
         ASSERT_EQ(b.size(), head.size() + 2 * static_cast<size_t>(c.length)) << c.length;
         EXPECT_EQ(ToHex(Bytes(b.begin(), b.begin() + static_cast<long>(head.size()))), c.head);
-        EXPECT_EQ(LoadString(b), text);
+        EXPECT_EQ(LoadText(b), text);
     }
     EXPECT_EQ(ToHex(Written([](CArchive& ar) { ar << CString(_T("Home")); })), "FF FE FF 04 48 00 6F 00 6D 00 65 00");
 }
 
 TEST(CArchiveTest, NarrowStringsReadThroughTheAnsiCodePage)
 {
-    EXPECT_EQ(LoadString(Hex("04 48 6F 6D 65")), _T("Home"));
-    EXPECT_EQ(LoadString(Hex("00")), _T(""));
+    EXPECT_EQ(LoadText(Hex("04 48 6F 6D 65")), _T("Home"));
+    EXPECT_EQ(LoadText(Hex("00")), _T(""));
     // A narrow string with a 2-byte length: FF, then the length 0x0003.
-    EXPECT_EQ(LoadString(Hex("FF 03 00 61 62 63")), _T("abc"));
+    EXPECT_EQ(LoadText(Hex("FF 03 00 61 62 63")), _T("abc"));
 #ifndef _WIN32
     // Windows-1252: é, the euro sign, a right single quotation mark.
-    EXPECT_EQ(LoadString(Hex("03 E9 80 92")), U8("\xC3\xA9\xE2\x82\xAC\xE2\x80\x99"));
+    EXPECT_EQ(LoadText(Hex("03 E9 80 92")), U8("\xC3\xA9\xE2\x82\xAC\xE2\x80\x99"));
 #endif
 }
 

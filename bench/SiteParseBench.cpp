@@ -1,0 +1,144 @@
+// The site-structure reader against pugixml on generated site structures of 1
+// to 10 MB (folders, pages, bookmarks, comments), with the fitted complexity
+// of each and, at the end, our time over pugixml's at 10 MB.
+//
+// Our reader gets the UTF-16 text the host hands over; pugixml its native
+// UTF-8 with its default parse options. Both build a whole tree and free it.
+#include "framework/base/Convert.h"
+#include "site/XmlDocument.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr size_t kMegabyte = 1000 * 1000;
+
+// A site of about nBytes of UTF-8: top-level folders holding pages (some with
+// bookmarks) and sub-folders, comments between them, one current page.
+std::string GenerateSite(size_t nBytes)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<site name=\"Generated\">\r\n";
+    unsigned folder = 0;
+    unsigned page = 0;
+    while (xml.size() < nBytes) {
+        ++folder;
+        xml += "  <!-- section " + std::to_string(folder) + " -->\r\n";
+        xml += "  <folder name=\"Section " + std::to_string(folder) + "\">\r\n";
+        for (int sub = 0; sub < 3; ++sub) {
+            xml += "    <folder name=\"Caf\xC3\xA9 " + std::to_string(sub) + "\">\r\n";
+            for (int p = 0; p < 4; ++p) {
+                ++page;
+                const std::string n = std::to_string(page);
+                xml += "      <page name=\"Page " + n + "\" url=\"section" + std::to_string(folder) + "/page" + n +
+                       ".html\" title=\"R&amp;D notes " + n + "\"";
+                if (page == 1000)
+                    xml += " current_page=\"true\"";
+                if (p % 2 == 0) {
+                    xml += ">\r\n";
+                    xml += "        <bookmark name=\"top\"/>\r\n";
+                    xml += "        <bookmark name=\"contact-" + n + "\"/>\r\n";
+                    xml += "      </page>\r\n";
+                } else {
+                    xml += "/>\r\n";
+                }
+            }
+            xml += "    </folder>\r\n";
+        }
+        xml += "  </folder>\r\n";
+    }
+    xml += "</site>\r\n";
+    return xml;
+}
+
+const std::string& SiteUtf8(size_t nMegabytes)
+{
+    static std::map<size_t, std::string> cache;
+    auto it = cache.find(nMegabytes);
+    if (it == cache.end())
+        it = cache.emplace(nMegabytes, GenerateSite(nMegabytes * kMegabyte)).first;
+    return it->second;
+}
+
+const CString& SiteWide(size_t nMegabytes)
+{
+    static std::map<size_t, CString> cache;
+    auto it = cache.find(nMegabytes);
+    if (it == cache.end())
+        it = cache.emplace(nMegabytes, Utf8ToWide(SiteUtf8(nMegabytes))).first;
+    return it->second;
+}
+
+void BM_SiteReader(benchmark::State& state)
+{
+    const std::string& utf8 = SiteUtf8(static_cast<size_t>(state.range(0)));
+    const CString& text = SiteWide(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        CXmlDocument doc;
+        doc.Parse(text);
+        benchmark::DoNotOptimize(doc.m_root.m_listChildren.GetCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
+    state.SetComplexityN(static_cast<int64_t>(utf8.size()));
+}
+
+void BM_Pugixml(benchmark::State& state)
+{
+    const std::string& utf8 = SiteUtf8(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        pugi::xml_parse_result result = doc.load_buffer(utf8.data(), utf8.size());
+        if (!result)
+            state.SkipWithError(result.description());
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
+    state.SetComplexityN(static_cast<int64_t>(utf8.size()));
+}
+
+BENCHMARK(BM_SiteReader)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Pugixml)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Prints as usual and keeps the time per iteration of each run for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double Seconds(const std::string& name) const
+    {
+        auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.Seconds("BM_SiteReader/10");
+    const double theirs = reporter.Seconds("BM_Pugixml/10");
+    if (ours > 0 && theirs > 0)
+        std::printf("\nsite structure of %.1f MB: reader %.1f ms, pugixml %.1f ms, ratio %.2f\n",
+                    static_cast<double>(SiteUtf8(10).size()) / kMegabyte, ours * 1e3, theirs * 1e3, ours / theirs);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,65 @@
+// What every command shares: loading the module and handing the object the
+// state that a host gives it before it asks for anything.
+#include "host/Commands.h"
+
+#include "framework/base/Array.h"
+#include "host/FileIO.h"
+
+std::vector<OptionInfo> HostOptions()
+{
+    return {
+        {"--folders", "FILE", "the publish sub-folder table (one entry such as pdf|files per line), "
+                              "given with SetPublishFolders"},
+        {"--site", "XML", "a site-structure file, given with SetSiteStructure"},
+        {"--id", "N", "calls SetID with N"},
+        {"--load-breakpoint", "ID", "calls LoadBreakpointData(ID, 0) before anything is asked"},
+    };
+}
+
+namespace {
+
+// One entry per line; LF or CR LF ends a line, empty lines are skipped.
+void SplitLines(const CString& text, CStringArray& lines)
+{
+    CString::View rest = text.view();
+    while (!rest.empty()) {
+        size_t end = rest.find(u'\n');
+        CString::View line = rest.substr(0, end);
+        rest = end == CString::View::npos ? CString::View() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
+        if (!line.empty())
+            lines.Add(CString(line));
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Module> LoadModule(const Invocation& invocation)
+{
+    const std::string* pPath = invocation.Find("--module");
+    return std::make_unique<Module>(pPath ? PathFromUtf8(*pPath) : Module::DefaultPath());
+}
+
+void CheckHostOptions(const Invocation& invocation)
+{
+    if (const std::string* pId = invocation.Find("--id"))
+        ParseInt32(*pId, "--id");
+    if (const std::string* pBreakpoint = invocation.Find("--load-breakpoint"))
+        ParseInt32(*pBreakpoint, "--load-breakpoint");
+}
+
+void ApplyHostOptions(COrvaneExtension& object, const Invocation& invocation)
+{
+    if (const std::string* pPath = invocation.Find("--folders")) {
+        CStringArray folders;
+        SplitLines(TextToWide(ReadFileBytes(*pPath), SourceName(*pPath)), folders);
+        object.SetPublishFolders(folders);
+    }
+    if (const std::string* pPath = invocation.Find("--site"))
+        object.SetSiteStructure(TextToWide(ReadFileBytes(*pPath), SourceName(*pPath)));
+    if (const std::string* pId = invocation.Find("--id"))
+        object.SetID(ParseInt32(*pId, "--id"));
+    if (const std::string* pBreakpoint = invocation.Find("--load-breakpoint"))
+        object.LoadBreakpointData(ParseInt32(*pBreakpoint, "--load-breakpoint"), 0);
+}

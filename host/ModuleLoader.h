@@ -1,0 +1,67 @@
+// The module as the desktop host meets it: a library loaded at run time whose
+// five exported functions are looked up by name. Objects are made and
+// destroyed only through those exports and driven through the virtual
+// operations of COrvaneExtension; the tool never links the module.
+#pragma once
+
+#include "extension/OrvaneExtension.h"
+
+#include <filesystem>
+#include <string>
+
+class Module;
+
+// Owns one object of the module and destroys it through DeleteExtensionObject.
+class Extension {
+public:
+    Extension(const Module& module, COrvaneExtension* pObject) : m_pModule(&module), m_pObject(pObject) {}
+    Extension(const Extension&) = delete;
+    Extension& operator=(const Extension&) = delete;
+    Extension(Extension&& other) noexcept : m_pModule(other.m_pModule), m_pObject(other.m_pObject)
+    {
+        other.m_pObject = nullptr;
+    }
+    ~Extension();
+
+    COrvaneExtension* operator->() const { return m_pObject; }
+    COrvaneExtension& operator*() const { return *m_pObject; }
+
+private:
+    const Module* m_pModule;
+    COrvaneExtension* m_pObject;
+};
+
+class Module {
+public:
+    // libtresslin.so or Tresslin.orx64 in the executable's folder.
+    static std::filesystem::path DefaultPath();
+
+    // Loads the library and looks up its exports; raises InputError naming
+    // the path when either fails.
+    explicit Module(const std::filesystem::path& path);
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    // Unloads the library; every Extension must be gone by then.
+    ~Module();
+
+    // A new object (defaults and sample menu). Raises InputError when the
+    // module cannot make one.
+    Extension Create() const;
+    void Destroy(COrvaneExtension* pObject) const { m_pfnDelete(pObject); }
+
+    // The exported, non-virtual member GetRealURL, bound by its decorated
+    // name as a host binds to the exported class.
+    CString GetRealURL(COrvaneExtension& object, LPCWSTR lpszURL) const;
+
+private:
+    void* Symbol(const char* pszName) const;
+    void Unload();
+
+    std::string m_strName;
+    void* m_hLibrary = nullptr;
+    PFN_CreateExtensionObject m_pfnCreate = nullptr;
+    PFN_DeleteExtensionObject m_pfnDelete = nullptr;
+    PFN_GetText m_pfnGetDescription = nullptr;
+    PFN_GetText m_pfnGetToolbarText = nullptr;
+    PFN_GetToolbarBitmap m_pfnGetToolbarBitmap = nullptr;
+};

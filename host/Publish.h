@@ -1,0 +1,34 @@
+// publish MENU --out DIR: the road a host takes to publish one page that holds
+// this one menu, ending in DIR/index.html.
+#pragma once
+
+#include "host/ModuleLoader.h"
+#include "host/Resources.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct PublishSettings {
+    std::filesystem::path outFolder;
+    std::string strName;                                // replaces "$ID$"
+    std::vector<std::pair<int32_t, int32_t>> breakpoints; // identifier, maximum width in pixels (any order)
+    Resources resources;
+};
+
+// Runs the road on an object that holds the menu and the host options, and
+// returns the path of the page written. Raises InputError.
+std::filesystem::path Publish(COrvaneExtension& object, const PublishSettings& settings);
+
+// The page around the module's texts ($ID$ not yet replaced).
+struct PageParts {
+    std::vector<std::string> styleSheets; // published file names, linked in order
+    std::vector<std::string> scripts;
+    CString strCSS;
+    std::vector<std::pair<int32_t, CString>> breakpointRules; // maximum width, rule
+    CString strHtml;
+    CString strScript;
+};
+std::string ComposePage(const PageParts& parts, const std::string& strName);

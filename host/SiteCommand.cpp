@@ -1,0 +1,25 @@
+// site XML: the element tree that the module reads from a site-structure file.
+#include "host/Commands.h"
+#include "host/FileIO.h"
+#include "host/SiteJson.h"
+
+namespace {
+
+void RunSite(const Invocation& invocation, std::string& strStdout)
+{
+    const std::string& path = invocation.positionals[0];
+    CString text = TextToWide(ReadFileBytes(path), SourceName(path));
+    std::unique_ptr<Module> module = LoadModule(invocation);
+    Extension object = module->Create();
+    object->SetSiteStructure(text);
+    strStdout += SiteToJson(object->m_docSiteStructure.m_root);
+}
+
+} // namespace
+
+extern const CommandInfo kSiteCommand = {
+    "site", "XML", "parses a site-structure file and prints its element tree as JSON",
+    "Each element is {\"name\", \"attributeText\", \"content\", \"attributes\", \"children\"},\n"
+    "attributes in name order, children in document order, on one line.",
+    1, 1, {}, RunSite,
+};

@@ -1,0 +1,128 @@
+#include "host/SpecialLinks.h"
+
+#include <vector>
+
+namespace {
+
+bool IsPage(const CXmlElement& element)
+{
+    return element.m_strName.CompareNoCase(_T("page")) == 0;
+}
+
+// The element's own attribute map: the lookup is the framework's, so the tool
+// calls nothing of the module here.
+CString Attribute(const CXmlElement& element, LPCWSTR lpszName)
+{
+    CString value;
+    element.m_mapAttributes.Lookup(lpszName, value);
+    return value;
+}
+
+const CXmlElement* Child(POSITION& pos, const CObList& list)
+{
+    return static_cast<const CXmlElement*>(list.GetNext(pos));
+}
+
+// The first page below the element, in document order.
+const CXmlElement* FirstPageBelow(const CXmlElement& top, bool (*pMatch)(const CXmlElement&))
+{
+    std::vector<POSITION> stack{top.m_listChildren.GetHeadPosition()};
+    std::vector<const CXmlElement*> parents{&top};
+    while (!stack.empty()) {
+        if (!stack.back()) {
+            stack.pop_back();
+            parents.pop_back();
+            continue;
+        }
+        const CXmlElement* pElement = Child(stack.back(), parents.back()->m_listChildren);
+        if (pMatch(*pElement))
+            return pElement;
+        stack.push_back(pElement->m_listChildren.GetHeadPosition());
+        parents.push_back(pElement);
+    }
+    return nullptr;
+}
+
+bool IsCurrentPage(const CXmlElement& element)
+{
+    return IsPage(element) && Attribute(element, _T("current_page")).CompareNoCase(_T("true")) == 0;
+}
+
+const CXmlElement* EnclosingPage(const CXmlElement& page, const CXmlElement& root)
+{
+    for (const CXmlElement* p = page.m_pParent; p && p != &root; p = p->m_pParent) {
+        if (IsPage(*p))
+            return p;
+    }
+    return nullptr;
+}
+
+// The next (or previous) page among the page's siblings.
+const CXmlElement* SiblingPage(const CXmlElement& page, bool next)
+{
+    if (!page.m_pParent)
+        return nullptr;
+    const CObList& siblings = page.m_pParent->m_listChildren;
+    const CXmlElement* pBefore = nullptr;
+    bool seen = false;
+    for (POSITION pos = siblings.GetHeadPosition(); pos;) {
+        const CXmlElement* pElement = Child(pos, siblings);
+        if (pElement == &page) {
+            if (!next)
+                return pBefore;
+            seen = true;
+        } else if (IsPage(*pElement)) {
+            if (seen)
+                return pElement;
+            pBefore = pElement;
+        }
+    }
+    return nullptr;
+}
+
+CString PageURL(const CXmlElement* pPage)
+{
+    CString url = pPage ? Attribute(*pPage, _T("url")) : CString();
+    return url.IsEmpty() ? CString(_T("#")) : url;
+}
+
+} // namespace
+
+const CXmlElement* FindCurrentPage(const CXmlElement& root)
+{
+    return FirstPageBelow(root, IsCurrentPage);
+}
+
+CString ResolveSpecialLink(const CXmlElement& root, const CString& strLink)
+{
+    static const struct {
+        LPCWSTR lpszLink;
+        LPCWSTR lpszScript;
+    } kActions[] = {
+        {_T("smartlink://back"), _T("javascript:history.back()")},
+        {_T("smartlink://close"), _T("javascript:window.close()")},
+        {_T("smartlink://print"), _T("javascript:window.print()")},
+        {_T("smartlink://reload"), _T("javascript:location.reload()")},
+    };
+    for (const auto& action : kActions) {
+        if (strLink == action.lpszLink)
+            return action.lpszScript;
+    }
+    enum Relation { none, parent, child, next, previous };
+    Relation relation = strLink == _T("smartlink://parent")     ? parent
+                        : strLink == _T("smartlink://child")    ? child
+                        : strLink == _T("smartlink://next")     ? next
+                        : strLink == _T("smartlink://previous") ? previous
+                                                                : none;
+    if (relation == none)
+        return strLink;
+    const CXmlElement* pCurrent = FindCurrentPage(root);
+    if (!pCurrent)
+        return _T("#");
+    switch (relation) {
+    case parent: return PageURL(EnclosingPage(*pCurrent, root));
+    case child: return PageURL(FirstPageBelow(*pCurrent, IsPage));
+    case next: return PageURL(SiblingPage(*pCurrent, true));
+    default: return PageURL(SiblingPage(*pCurrent, false));
+    }
+}

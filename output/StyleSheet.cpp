@@ -1,0 +1,129 @@
+// The menu's style rules. Every selector starts with ".$ID$", the class of the
+// markup's outer div; the host replaces the placeholder.
+#include "extension/OrvaneExtension.h"
+#include "output/TextFormat.h"
+
+namespace {
+
+// The chevron of an item with children: an 8 by 11 SVG inlined as a data URL,
+// percent-encoded, its fill being the text colour.
+CString ArrowBackground(COLORREF clrText)
+{
+    CString fill;
+    fill.Format(_T("%02X%02X%02X"), GetRValue(clrText), GetGValue(clrText), GetBValue(clrText));
+    CString line(_T("   background: url('data:image/svg+xml,%3Csvg%20xmlns%3D%22"));
+    line += _T("http%3A%2F%2Fwww.w3.org%2F2000%2Fsvg");
+    line += _T("%22%20width%3D%228%22%20height%3D%2211%22%3E%3Cg%3E%3Cg%3E%3Cg%3E%3Cg%3E%3Cg%3E%3Cpath%20fill%3D%22%23");
+    line += fill;
+    line += _T("%22%20d%3D%22M8%205.5L1.9%2011%20.1%209.4l4.3-3.8L.1%201.8%202%20.1l6%205.4%22%2F%3E%3C%2Fg%3E%3C%2Fg%3E%3C%2Fg%3E%3C%2Fg%3E%3C%2Fg%3E%3C%2Fsvg%3E') no-repeat center center;");
+    return line;
+}
+
+void AppendLine(CString& strCss, const CString& strLine)
+{
+    strCss += strLine;
+    strCss += _T("\r\n");
+}
+
+} // namespace
+
+CString COrvaneExtension::GetCSS()
+{
+    const bool bold = m_nFontStyle >= 2;
+    const bool italic = m_nFontStyle == 1 || m_nFontStyle == 3;
+    CString padding;
+    padding += _T("   padding: ");
+    padding += IntToString(m_nPaddingTop) + _T("px ");
+    padding += IntToString(m_nPaddingRight) + _T("px ");
+    padding += IntToString(m_nPaddingBottom) + _T("px ");
+    padding += IntToString(m_nPaddingLeft) + _T("px;");
+
+    const CString lines[] = {
+        _T(".$ID$"),
+        _T("{"),
+        _T("   float: left;"),
+        _T("   font-family: \"") + m_strFontName + _T("\";"),
+        bold ? _T("   font-weight: bold;") : _T("   font-weight: normal;"),
+        italic ? _T("   font-style: italic;") : _T("   font-style: normal;"),
+        _T("   font-size: ") + PointsToPixels(m_nFontSize) + _T("px;"),
+        _T("   position: relative;"),
+        _T("   width: 100%;"),
+        _T("}"),
+        _T(".$ID$ a"),
+        _T("{"),
+        _T("   text-decoration: none;"),
+        _T("}"),
+        _T(".$ID$ ul "),
+        _T("{"),
+        _T("   background-color: ") + ColorToHex(m_clrBackground) + _T(";"),
+        _T("   list-style: none;"),
+        _T("   margin: 0;"),
+        _T("   padding: 0;"),
+        _T("}"),
+        _T(".$ID$ li "),
+        _T("{"),
+        _T("   position: relative;"),
+        _T("}"),
+        _T(".$ID$ li a "),
+        _T("{"),
+        _T("   display: block;"),
+        _T("   position: relative;"),
+        padding,
+        _T("   color: ") + ColorToHex(m_clrText) + _T(";"),
+        _T("   outline: none;"),
+        _T("}"),
+        _T(".$ID$ li a:hover "),
+        _T("{"),
+        _T("   color: ") + ColorToHex(m_clrTextHover) + _T(";"),
+        _T("   background-color: ") + ColorToHex(m_clrBackgroundHover) + _T(";"),
+        _T("}"),
+        _T(".$ID$ .sub-menu"),
+        _T("{"),
+        _T("   padding-top: 0;"),
+        _T("   padding-left: ") + IntToString(m_nPaddingLeft) + _T("px;"),
+        _T("   display: none;"),
+        _T("}"),
+        _T(".$ID$ .item-has-children > a "),
+        _T("{"),
+        _T("   position: relative;"),
+        _T("}"),
+        _T(".$ID$ .item-has-children > a::after "),
+        _T("{"),
+        ArrowBackground(m_clrText),
+        _T("   background-size: 8px 11px;"),
+        _T("   bottom: auto;"),
+        _T("   content: \"\";"),
+        _T("   display: block;"),
+        _T("   height: 11px;"),
+        _T("   position: absolute;"),
+        _T("   right: 1em;"),
+        _T("   top: 50%;"),
+        _T("   width: 8px;"),
+        _T("   -webkit-transform: translateY(-50%);"),
+        _T("   -moz-transform: translateY(-50%);"),
+        _T("   -ms-transform: translateY(-50%);"),
+        _T("   -o-transform: translateY(-50%);"),
+        _T("   transform: translateY(-50%);"),
+        _T("   -webkit-transition-property: -webkit-transform;"),
+        _T("   -moz-transition-property: -moz-transform;"),
+        _T("   transition-property: transform;"),
+        _T("   -webkit-transition-duration: 0.2s;"),
+        _T("   -moz-transition-duration: 0.2s;"),
+        _T("   transition-duration: 0.2s;"),
+        _T("}"),
+        _T(".$ID$ .item-has-children > a.submenu-open::after "),
+        _T("{"),
+        _T("   -webkit-transform: translateY(-50%) rotate(90deg);"),
+        _T("   -moz-transform: translateY(-50%) rotate(90deg);"),
+        _T("   -ms-transform: translateY(-50%) rotate(90deg);"),
+        _T("   -o-transform: translateY(-50%) rotate(90deg);"),
+        _T("   transform: translateY(-50%) rotate(90deg);"),
+        _T("}"),
+    };
+    static_assert(sizeof(lines) / sizeof(lines[0]) == 80);
+
+    CString css;
+    for (const CString& line : lines)
+        AppendLine(css, line);
+    return css;
+}

@@ -1,0 +1,406 @@
+// new, export and import: the menu file, its JSON form and bad records.
+#include "HostTool.h"
+#include "TestUtil.h"
+
+#include "extension/OrvaneExtension.h"
+
+namespace {
+
+std::string ToString(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string RecordOf(COrvaneExtension& object)
+{
+    return ToString(Store(object));
+}
+
+std::string HexBytes(const char* text)
+{
+    return ToString(Hex(text));
+}
+
+// HOME with one child, so that prefixes cut through item records too.
+std::string SmallRecord()
+{
+    COrvaneExtension object;
+    object.m_arrItems.RemoveAll();
+    CMenuItem parent;
+    parent.m_strText = _T("A");
+    CMenuItem child;
+    child.m_strText = _T("B");
+    parent.m_arrChildren.Add(child);
+    object.m_arrItems.Add(parent);
+    return RecordOf(object);
+}
+
+// A record whose items nest nDepth deep, written with narrow (empty) strings.
+std::string NestedRecord(int nDepth)
+{
+    std::string record = HexBytes("65 00 00 00 00 00 00 00 01 00");
+    for (int level = 1; level <= nDepth; ++level) {
+        record += std::string(5, '\0');             // five empty narrow strings
+        record += HexBytes("01 00 00 00");           // expanded
+        record += HexBytes(level < nDepth ? "01 00" : "00 00");
+    }
+    record += std::string(1, '\0');                 // font name
+    record += std::string(16 * 4, '\0');            // the int32 settings
+    record += HexBytes("00 00");                    // no breakpoint pairs
+    return record;
+}
+
+const char kUnicodeJson[] = R"({
+  "id": 7,
+  "items": [
+    {"text": "Café – Ünïcödé", "url": "http://example.com/ä", "children": [
+      {"text": "😀 𝄞", "icon": "home", "expanded": false}
+    ]}
+  ],
+  "fontName": "Noto Sans 日本",
+  "colorText": "#FF8000",
+  "breakpoints": {"768": "14", "-1": "12"}
+})";
+
+const char kUnicodeExport[] = R"({
+  "version": 101,
+  "id": 7,
+  "items": [
+    {
+      "text": "Café – Ünïcödé",
+      "url": "http://example.com/ä",
+      "target": "",
+      "icon": "",
+      "textCopy": "",
+      "expanded": 1,
+      "children": [
+        {
+          "text": "😀 𝄞",
+          "url": "",
+          "target": "",
+          "icon": "home",
+          "textCopy": "",
+          "expanded": 0,
+          "children": []
+        }
+      ]
+    }
+  ],
+  "fontName": "Noto Sans 日本",
+  "fontSize": 10,
+  "reserved1": 0,
+  "colorText": 33023,
+  "colorTextHover": 0,
+  "colorBackground": 4342338,
+  "colorBackgroundHover": 11119017,
+  "fontStyle": 0,
+  "reserved2": 2,
+  "paddingLeft": 20,
+  "paddingTop": 10,
+  "paddingRight": 20,
+  "paddingBottom": 10,
+  "animation": 1,
+  "duration": 200,
+  "easing": 0,
+  "reserved3": 4342338,
+  "breakpoints": {
+    "-1": "12",
+    "768": "14"
+  }
+}
+)";
+
+} // namespace
+
+TEST_F(HostTool, NewWritesTheRecordOfANewObject)
+{
+    COrvaneExtension fresh;
+    const std::string expected = RecordOf(fresh);
+
+    ProcessResult result = Run({"new", "menu.bin"});
+    EXPECT_SUCCESS(result);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Read("menu.bin"), expected);
+    EXPECT_EQ((std::vector<std::string>{"menu.bin"}), Files()); // no temporary file left
+
+    ProcessResult toStdout = Run({"new", "-"});
+    EXPECT_SUCCESS(toStdout);
+    EXPECT_EQ(toStdout.out, expected);
+}
+
+TEST_F(HostTool, SampleMenuRoundTripsThroughJson)
+{
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    ProcessResult exported = Run({"export", "menu.bin"});
+    EXPECT_SUCCESS(exported);
+    Write("menu.json", exported.out);
+    EXPECT_SUCCESS(Run({"import", "menu.json", "again.bin"}));
+    EXPECT_EQ(Read("again.bin"), Read("menu.bin"));
+
+    // Standard input and output stand in for both files.
+    ProcessResult piped = Run({"import", "-", "-"}, exported.out);
+    EXPECT_SUCCESS(piped);
+    EXPECT_EQ(piped.out, Read("menu.bin"));
+}
+
+TEST_F(HostTool, UnicodeTextsRoundTripWithSurrogatePairs)
+{
+    Write("menu.json", kUnicodeJson);
+    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+
+    COrvaneExtension loaded;
+    std::string record = Read("menu.bin");
+    Load(Bytes(record.begin(), record.end()), loaded);
+    const CString& emoji = loaded.m_arrItems.GetAt(0).m_arrChildren.GetAt(0).m_strText;
+    const WCHAR expected[] = {0xD83D, 0xDE00, ' ', 0xD834, 0xDD1E, 0};
+    EXPECT_EQ(emoji, CString(expected));
+    EXPECT_EQ(loaded.m_clrText, 0x0080FFu);
+
+    ProcessResult exported = Run({"export", "menu.bin"});
+    EXPECT_SUCCESS(exported);
+    EXPECT_EQ(exported.out, kUnicodeExport);
+    Write("again.json", exported.out);
+    EXPECT_SUCCESS(Run({"import", "again.json", "again.bin"}));
+    EXPECT_EQ(Read("again.bin"), record);
+}
+
+TEST_F(HostTool, ImportHonoursByteOrderMarks)
+{
+    const std::string json = R"({"items": [{"text": "Ä😀"}]})";
+    EXPECT_SUCCESS(Run({"import", "-", "plain.bin"}, json));
+    CString wide = Utf8ToWide(json);
+    std::string le = "\xFF\xFE";
+    std::string be = "\xFE\xFF";
+    for (WCHAR c : wide.Str()) {
+        le += static_cast<char>(c & 0xFF);
+        le += static_cast<char>(c >> 8);
+        be += static_cast<char>(c >> 8);
+        be += static_cast<char>(c & 0xFF);
+    }
+    const std::pair<const char*, std::string> inputs[] = {
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + json},
+        {"UTF-16LE", le},
+        {"UTF-16BE", be},
+    };
+    for (const auto& [name, bytes] : inputs) {
+        SCOPED_TRACE(name);
+        ProcessResult result = Run({"import", "-", "-"}, bytes);
+        EXPECT_SUCCESS(result);
+        EXPECT_EQ(result.out, Read("plain.bin"));
+    }
+}
+
+TEST_F(HostTool, ImportStartsFromANewObject)
+{
+    struct Case {
+        const char* pszJson;
+        void (*pfnExpect)(COrvaneExtension&);
+    };
+    const Case cases[] = {
+        {"{}", [](COrvaneExtension& o) { COrvaneExtension n; EXPECT_EQ(RecordOf(o), RecordOf(n)); }},
+        {R"({"items": []})", [](COrvaneExtension& o) { EXPECT_EQ(o.m_arrItems.GetSize(), 0); }},
+        {R"({"items": [{}]})", [](COrvaneExtension& o) {
+             const CMenuItem& item = o.m_arrItems.GetAt(0);
+             EXPECT_EQ(item.m_strText, CString());
+             EXPECT_EQ(item.m_bExpanded, 1);
+             EXPECT_EQ(item.m_arrChildren.GetSize(), 0);
+         }},
+        {R"({"items": [{"expanded": false}, {"expanded": true}, {"expanded": -3}]})", [](COrvaneExtension& o) {
+             EXPECT_EQ(o.m_arrItems.GetAt(0).m_bExpanded, 0);
+             EXPECT_EQ(o.m_arrItems.GetAt(1).m_bExpanded, 1);
+             EXPECT_EQ(o.m_arrItems.GetAt(2).m_bExpanded, -3);
+         }},
+        {R"({"colorText": "#aBcDeF", "colorBackground": 4294967295, "fontSize": -2147483648})", [](COrvaneExtension& o) {
+             EXPECT_EQ(o.m_clrText, 0xEFCDABu);
+             EXPECT_EQ(o.m_clrBackground, 0xFFFFFFFFu);
+             EXPECT_EQ(o.m_nFontSize, -2147483648);
+             EXPECT_EQ(o.m_arrItems.GetSize(), 4); // the sample menu stays
+         }},
+        {R"({"version": 100, "breakpoints": {"768": "14|x"}})", [](COrvaneExtension& o) {
+             CString value;
+             EXPECT_TRUE(o.m_mapBreakpoints.Lookup(_T("-1"), value));
+             EXPECT_EQ(value, CString(_T("10")));
+             EXPECT_TRUE(o.m_mapBreakpoints.Lookup(_T("768"), value));
+             EXPECT_EQ(value, CString(_T("14|x")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszJson);
+        ProcessResult result = Run({"import", "-", "-"}, c.pszJson);
+        EXPECT_SUCCESS(result);
+        EXPECT_EQ(result.out.compare(0, 4, HexBytes("65 00 00 00")), 0); // always version 101
+        COrvaneExtension loaded;
+        Load(Bytes(result.out.begin(), result.out.end()), loaded);
+        c.pfnExpect(loaded);
+    }
+}
+
+TEST_F(HostTool, ExportEscapesWhatUtf8CannotCarry)
+{
+    COrvaneExtension object;
+    object.m_arrItems.RemoveAll();
+    CMenuItem item;
+    const WCHAR text[] = {'a', 0xD800, '"', '\\', '\t', 0x01, 0};
+    item.m_strText = text;
+    object.m_arrItems.Add(item);
+    Write("menu.bin", RecordOf(object));
+    ProcessResult result = Run({"export", "menu.bin"});
+    EXPECT_SUCCESS(result);
+    EXPECT_NE(result.out.find(R"("text": "a\ud800\"\\\t\u0001",)"), std::string::npos) << result.out;
+}
+
+TEST_F(HostTool, EveryPrefixOfARecordEndsEarly)
+{
+    const std::string record = SmallRecord();
+    for (size_t n = 0; n < record.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FAILURE(Run({"export", "-"}, record.substr(0, n)), 1,
+                       "standard input: the record ends early (at byte " + std::to_string(n) + ")");
+    }
+    EXPECT_SUCCESS(Run({"export", "-"}, record));
+}
+
+TEST_F(HostTool, BrokenRecords)
+{
+    COrvaneExtension emptied;
+    emptied.m_arrItems.RemoveAll();
+    const std::string empty = RecordOf(emptied); // 106 bytes, the last 18 the breakpoint map
+    const std::string head = HexBytes("65 00 00 00 00 00 00 00");
+    std::string version100 = empty.substr(0, empty.size() - 18);
+    version100[0] = 100;
+
+    const struct {
+        const char* pszName;
+        std::string bytes;
+        int nStatus;
+        std::string err;
+    } cases[] = {
+        {"empty file", "", 1, "menu.bin: the record ends early (at byte 0)"},
+        {"huge item count", head + HexBytes("FF FF FE FF FF FF"), 1, "menu.bin: the record ends early (at byte 14)"},
+        {"64-bit item count", head + HexBytes("FF FF  FF FF FF FF  FF FF FF FF FF FF FF 7F"), 1,
+         "menu.bin: the record ends early (at byte 22)"},
+        {"huge wide string", head + HexBytes("00 00  FF FE FF  FF  FF FF  FF FF FF FF  FF FF FF FF FF FF FF 7F"), 1,
+         "menu.bin: the record ends early (at byte 28)"},
+        {"huge narrow string", head + HexBytes("00 00  FF  FF FF  FF FF FF FF  FF FF FF FF FF FF FF 7F"), 1,
+         "menu.bin: the record ends early (at byte 25)"},
+        {"huge breakpoint count", empty.substr(0, 88) + HexBytes("FF FF 00 00 00 10"), 1,
+         "menu.bin: the record ends early (at byte 94)"},
+        {"items nested 1,001 deep", NestedRecord(1001), 1, "menu.bin: items nested too deeply (at byte 11010)"},
+        {"items nested 1,000 deep", NestedRecord(1000), 0, ""},
+        {"a byte after the end", empty + std::string(1, '\0'), 1,
+         "menu.bin: bytes after the end of the record (at byte 106)"},
+        {"version 100, no breakpoint map", version100, 0, ""},
+        {"version 102", std::string(1, 102) + empty.substr(1), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Write("menu.bin", c.bytes);
+        ProcessResult result = Run({"export", "menu.bin"});
+        EXPECT_EQ(result.nExitCode, c.nStatus);
+        EXPECT_EQ(result.err, c.err.empty() ? "" : c.err + "\n");
+        if (c.nStatus) {
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+TEST_F(HostTool, NarrowStringsLoad)
+{
+    // Item "A" with four empty texts, then the font name "Arial", all narrow.
+    std::string record = HexBytes("65 00 00 00 00 00 00 00 01 00  01 41 00 00 00 00  01 00 00 00 00 00"
+                                  "05 41 72 69 61 6C");
+    record += std::string(16 * 4, '\0') + HexBytes("00 00");
+    Write("menu.bin", record);
+    ProcessResult result = Run({"export", "menu.bin"});
+    EXPECT_SUCCESS(result);
+    EXPECT_NE(result.out.find("\"text\": \"A\","), std::string::npos);
+    EXPECT_NE(result.out.find("\"fontName\": \"Arial\","), std::string::npos);
+}
+
+TEST_F(HostTool, JsonThatDoesNotFit)
+{
+    std::string deep = R"({"items": [)";
+    std::string close;
+    for (int level = 1; level <= 1001; ++level) {
+        deep += R"({"children": [)";
+        close += "]}";
+    }
+    deep += close + "]}";
+    const struct {
+        std::string json;
+        const char* pszErr;
+    } cases[] = {
+        {"[1]", "the top level: expected an object, found an array"},
+        {R"({"txt": 1})", "txt: unknown key"},
+        {R"({"items": [{}, {}, {"children": [{"txt": ""}]}]})", "items[2].children[0].txt: unknown key"},
+        {R"({"fontSize": 1.5})", "fontSize: expected an integer, found a number with a fraction or exponent"},
+        {R"({"fontSize": 1e3})", "fontSize: expected an integer, found a number with a fraction or exponent"},
+        {R"({"fontSize": "10"})", "fontSize: expected an integer, found a string"},
+        {R"({"fontSize": true})", "fontSize: expected an integer, found true/false"},
+        {R"({"fontSize": 2147483648})", "fontSize: number outside -2147483648 to 2147483647"},
+        {R"({"paddingTop": -2147483649})", "paddingTop: number outside -2147483648 to 2147483647"},
+        {R"({"id": 99999999999999999999999})", "id: number outside -2147483648 to 2147483647"},
+        {R"({"version": "101"})", "version: expected an integer, found a string"},
+        {R"({"colorText": 4294967296})", "colorText: number outside 0 to 4294967295"},
+        {R"({"colorTextHover": -1})", "colorTextHover: number outside 0 to 4294967295"},
+        {R"({"colorBackground": "#12345"})", R"(colorBackground: "#12345" is not a colour of the form "#RRGGBB")"},
+        {R"({"colorBackgroundHover": null})",
+         R"(colorBackgroundHover: expected a number from 0 to 4294967295 or a "#RRGGBB" string, found null)"},
+        {R"({"fontName": ["Arial"]})", "fontName: expected a string, found an array"},
+        {R"({"items": {}})", "items: expected an array, found an object"},
+        {R"({"items": ["HOME"]})", "items[0]: expected an object, found a string"},
+        {R"({"items": [{"expanded": "yes"}]})", "items[0].expanded: expected an integer, found a string"},
+        {R"({"items": [{"text": 5}]})", "items[0].text: expected a string, found a number"},
+        {R"({"items": [{"children": [{"url": null}]}]})", "items[0].children[0].url: expected a string, found null"},
+        {R"({"breakpoints": []})", "breakpoints: expected an object, found an array"},
+        {R"({"breakpoints": {"768": 14}})", "breakpoints.768: expected a string, found a number"},
+        {R"({"id": 1, "id": 2})", "id: duplicate key"},
+        {R"({"id": 1,})", "parse error at line 1, column 10: syntax error while parsing object key - "
+                          "unexpected '}'; expected string literal"},
+        {"", "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; "
+             "expected '[', '{', or a literal"},
+        {deep, "items nested too deeply (more than 1000 levels)"},
+    };
+    Write("menu.bin", "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 60));
+        Write("menu.json", c.json);
+        EXPECT_FAILURE(Run({"import", "menu.json", "menu.bin"}), 1, std::string("menu.json: ") + c.pszErr);
+    }
+    // A failed import leaves the output as it was, and no temporary file.
+    EXPECT_EQ(Read("menu.bin"), "old");
+    EXPECT_EQ((std::vector<std::string>{"menu.bin", "menu.json"}), Files());
+}
+
+TEST_F(HostTool, ImportAcceptsItemsNested1000Deep)
+{
+    std::string json = R"({"items": [)";
+    std::string close;
+    for (int level = 1; level <= 1000; ++level) {
+        json += R"({"text": "x", "children": [)";
+        close += "]}";
+    }
+    json += close + "]}";
+    ProcessResult result = Run({"import", "-", "-"}, json);
+    EXPECT_SUCCESS(result);
+    ProcessResult exported = Run({"export", "-"}, result.out);
+    EXPECT_SUCCESS(exported);
+    // The indentation stops growing, so the text stays in proportion.
+    const std::string indent(80, ' ');
+    EXPECT_NE(exported.out.find("\n" + indent + "\"text\": \"x\",\n"), std::string::npos);
+    EXPECT_EQ(exported.out.find("\n" + indent + " "), std::string::npos);
+}
+
+TEST_F(HostTool, MissingFilesAndModules)
+{
+    ProcessResult missing = Run({"export", "missing.bin"});
+    EXPECT_EQ(missing.nExitCode, 1);
+    EXPECT_EQ(missing.err.rfind("missing.bin: cannot open the file (", 0), 0u) << missing.err;
+    EXPECT_EQ(missing.out, "");
+
+    Write("fake.so", "not a library");
+    ProcessResult module = Run({"new", "menu.bin", "--module", "fake.so"});
+    EXPECT_EQ(module.nExitCode, 1);
+    EXPECT_EQ(module.err.rfind("fake.so: cannot load the module (", 0), 0u) << module.err;
+    EXPECT_FALSE(Exists("menu.bin"));
+}

@@ -1,0 +1,347 @@
+// The menu's HTML fragment, its text escaping and the publish sub-folder
+// table.
+#include "OutputTestUtil.h"
+#include "output/MenuMarkup.h"
+
+#include <gtest/gtest.h>
+
+using namespace outtest;
+
+namespace {
+
+const std::string kEmptyMenu = Lines({
+    "<div id=\"$ID$\" class=\"$ID$\">",
+    "<ul class=\"multilevel-menu\">",
+    "</ul>",
+    "</div>",
+});
+
+// The fragment of a menu of one top-level item.
+std::string OneItem(const char* itemLine)
+{
+    return Lines({"<div id=\"$ID$\" class=\"$ID$\">", "<ul class=\"multilevel-menu\">", itemLine, "</ul>", "</div>"});
+}
+
+std::string HtmlOf(std::initializer_list<ItemShape> items, std::initializer_list<const char*> folders = {})
+{
+    auto ext = NewObject();
+    SetItems(*ext, items);
+    SetFolders(*ext, folders);
+    return Utf8(ext->GetHtml(_T("")));
+}
+
+} // namespace
+
+TEST(MenuMarkup, IconsEscapingAndAFileLink)
+{
+    auto ext = NewObject();
+    SetFolders(*ext, {"pdf|Files"});
+    SetItems(*ext, {
+        {"Home", "index.html", "", "home"},
+        {"Tips & Tricks", "", "", "", {
+            {"Caf\xC3\xA9 <new>", "news.html", "_blank"},
+            {"Downloads", "", "", "", {
+                {"User Guide", "file://C:\\Docs\\Guide.pdf", "", "file-pdf-o"},
+            }},
+        }},
+        {"Contact", "http://"},
+    });
+    EXPECT_EQ(Utf8(ext->GetHtml(_T("ignored"))), Lines({
+        "<div id=\"$ID$\" class=\"$ID$\">",
+        "<ul class=\"multilevel-menu\">",
+        "<li><a href=\"index.html\"><i class=\"fa fa-home panel-icon\">&nbsp;</i>Home</a></li>",
+        "<li class=\"item-has-children\">",
+        "<a href=\"#\">Tips&nbsp;&amp;&nbsp;Tricks</a>",
+        "<ul class=\"sub-menu\">",
+        "   <li><a href=\"news.html\" target=\"_blank\">Caf&#233;&nbsp;&lt;new&gt;</a></li>",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">Downloads</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"./files/Guide.pdf\"><i class=\"fa fa-file-pdf-o panel-icon\">&nbsp;</i>User&nbsp;Guide</a></li>",
+        "   </ul>",
+        "   </li>",
+        "</ul>",
+        "</li>",
+        "<li><a href=\"#\">Contact</a></li>",
+        "</ul>",
+        "</div>",
+    }));
+}
+
+TEST(MenuMarkup, SampleMenuOfANewObject)
+{
+    auto ext = NewObject();
+    EXPECT_EQ(Utf8(ext->GetHtml(_T(""))), Lines({
+        "<div id=\"$ID$\" class=\"$ID$\">",
+        "<ul class=\"multilevel-menu\">",
+        "<li><a href=\"#\">HOME</a></li>",
+        "<li class=\"item-has-children\">",
+        "<a href=\"#\">BLOG</a>",
+        "<ul class=\"sub-menu\">",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">Design</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;1</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;2</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;3</a></li>",
+        "   </ul>",
+        "   </li>",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">HTML</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;1</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;2</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;3</a></li>",
+        "   </ul>",
+        "   </li>",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">CSS</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;1</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;2</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;3</a></li>",
+        "   </ul>",
+        "   </li>",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">JavaScript</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;1</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;2</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;3</a></li>",
+        "   </ul>",
+        "   </li>",
+        "</ul>",
+        "</li>",
+        "<li class=\"item-has-children\">",
+        "<a href=\"#\">WORK</a>",
+        "<ul class=\"sub-menu\">",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">Web&nbsp;Design</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;1</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;2</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;3</a></li>",
+        "   </ul>",
+        "   </li>",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">Typography</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;1</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;2</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;3</a></li>",
+        "   </ul>",
+        "   </li>",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">Applications</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;1</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;2</a></li>",
+        "      <li><a href=\"#\">Sub&nbsp;Menu&nbsp;3</a></li>",
+        "   </ul>",
+        "   </li>",
+        "</ul>",
+        "</li>",
+        "<li><a href=\"#\">ABOUT</a></li>",
+        "</ul>",
+        "</div>",
+    }));
+}
+
+TEST(MenuMarkup, EmptyMenuIsTheFourFrameLines)
+{
+    EXPECT_EQ(HtmlOf({}), kEmptyMenu);
+}
+
+TEST(MenuMarkup, OneItemCases)
+{
+    struct Case {
+        ItemShape item;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"", ""},                                "<li><a href=\"#\"></a></li>"},
+        {{"A", "http://"},                        "<li><a href=\"#\">A</a></li>"},
+        {{"A", "HTTP://"},                        "<li><a href=\"#\">A</a></li>"},
+        {{"A", "hTtP://"},                        "<li><a href=\"#\">A</a></li>"},
+        {{"A", "http://x.org"},                   "<li><a href=\"http://x.org\">A</a></li>"},
+        {{"A", "http:// "},                       "<li><a href=\"http:// \">A</a></li>"},
+        {{"A", "page.html", "_blank"},            "<li><a href=\"page.html\" target=\"_blank\">A</a></li>"},
+        {{"A", "", "_blank"},                     "<li><a href=\"#\">A</a></li>"},
+        {{"A", "http://", "_top"},                "<li><a href=\"#\">A</a></li>"},
+        {{"a  b"},                                "<li><a href=\"#\">a&nbsp;&nbsp;b</a></li>"},
+        {{" lead and trail "},                    "<li><a href=\"#\">&nbsp;lead&nbsp;and&nbsp;trail&nbsp;</a></li>"},
+        {{"say \"hi\" it's"},                     "<li><a href=\"#\">say&nbsp;\"hi\"&nbsp;it's</a></li>"},
+        {{"a<b>&c"},                              "<li><a href=\"#\">a&lt;b&gt;&amp;c</a></li>"},
+        {{"x&nbsp;y"},                            "<li><a href=\"#\">x&amp;nbsp;y</a></li>"},
+        {{"tab\there"},                           "<li><a href=\"#\">tab\there</a></li>"},
+        {{"I", "", "", "star"},                   "<li><a href=\"#\"><i class=\"fa fa-star panel-icon\">&nbsp;</i>I</a></li>"},
+        {{"I", "", "", "not-in-catalogue"},       "<li><a href=\"#\"><i class=\"fa fa-not-in-catalogue panel-icon\">&nbsp;</i>I</a></li>"},
+        // Links and targets are written as stored, but for a double quote.
+        {{"L", "a.html?x=1&y=<2>"},               "<li><a href=\"a.html?x=1&y=<2>\">L</a></li>"},
+        {{"L", "smartlink://back"},               "<li><a href=\"smartlink://back\">L</a></li>"},
+        {{"L", "mailto:me@x.org"},                "<li><a href=\"mailto:me@x.org\">L</a></li>"},
+        {{"Q", "a\" onclick=\"alert(1)"},         "<li><a href=\"a&quot; onclick=&quot;alert(1)\">Q</a></li>"},
+        {{"Q", "a.html", "_x\" onload=\"y"},      "<li><a href=\"a.html\" target=\"_x&quot; onload=&quot;y\">Q</a></li>"},
+        {{"Q", "it's.html", "it's"},              "<li><a href=\"it's.html\" target=\"it's\">Q</a></li>"},
+        // File links without a backslash after the scheme stay as stored.
+        {{"F", "file://docs/guide.pdf"},          "<li><a href=\"file://docs/guide.pdf\">F</a></li>"},
+        {{"F", "C:\\x\\file://docs/guide.pdf"},   "<li><a href=\"C:\\x\\file://docs/guide.pdf\">F</a></li>"},
+        {{"F", "file://C:\\Docs\\Guide.pdf"},     "<li><a href=\"./Guide.pdf\">F</a></li>"},
+        {{"F", "see file://C:\\D\\g.txt"},        "<li><a href=\"see ./g.txt\">F</a></li>"},
+        {{"F", "FILE://C:\\Docs\\Guide.pdf"},     "<li><a href=\"FILE://C:\\Docs\\Guide.pdf\">F</a></li>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HtmlOf({c.item}), OneItem(c.line)) << c.item.text << " | " << c.item.url;
+    }
+}
+
+TEST(MenuMarkup, CodeUnitsOf128AndMoreBecomeDecimalReferences)
+{
+    // U+00E9, U+20AC and U+1F600 (a surrogate pair, one reference per unit).
+    EXPECT_EQ(HtmlOf({{"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x7F"}}),
+              OneItem("<li><a href=\"#\">&#233;&#8364;&#55357;&#56832;\x7F</a></li>"));
+}
+
+TEST(MenuMarkup, OneChildAndDeepNesting)
+{
+    EXPECT_EQ(HtmlOf({{"P", "", "", "", {{"C", "", "", "", {{"G"}}}}}}), Lines({
+        "<div id=\"$ID$\" class=\"$ID$\">",
+        "<ul class=\"multilevel-menu\">",
+        "<li class=\"item-has-children\">",
+        "<a href=\"#\">P</a>",
+        "<ul class=\"sub-menu\">",
+        "   <li class=\"item-has-children\">",
+        "   <a href=\"#\">C</a>",
+        "   <ul class=\"sub-menu\">",
+        "      <li><a href=\"#\">G</a></li>",
+        "   </ul>",
+        "   </li>",
+        "</ul>",
+        "</li>",
+        "</ul>",
+        "</div>",
+    }));
+}
+
+TEST(MenuMarkup, ParentWithLinkTargetAndIcon)
+{
+    EXPECT_EQ(HtmlOf({{"P", "p.html", "_self", "folder", {{"C", "file://D:\\a\\b.PDF", "_blank"}}}}, {"pdf|Docs"}),
+              Lines({
+                  "<div id=\"$ID$\" class=\"$ID$\">",
+                  "<ul class=\"multilevel-menu\">",
+                  "<li class=\"item-has-children\">",
+                  "<a href=\"p.html\" target=\"_self\"><i class=\"fa fa-folder panel-icon\">&nbsp;</i>P</a>",
+                  "<ul class=\"sub-menu\">",
+                  "   <li><a href=\"./docs/b.PDF\" target=\"_blank\">C</a></li>",
+                  "</ul>",
+                  "</li>",
+                  "</ul>",
+                  "</div>",
+              }));
+}
+
+TEST(MenuMarkup, BuildMenuAppendsAtTheGivenLevel)
+{
+    auto ext = NewObject();
+    CMenuItem item = MakeItem({"X", "", "", "", {{"Y"}}});
+    CString html(_T("start\r\n"));
+    ext->BuildMenu(&item, html, 2);
+    EXPECT_EQ(Utf8(html), Lines({
+        "start",
+        "      <li class=\"item-has-children\">",
+        "      <a href=\"#\">X</a>",
+        "      <ul class=\"sub-menu\">",
+        "         <li><a href=\"#\">Y</a></li>",
+        "      </ul>",
+        "      </li>",
+    }));
+}
+
+TEST(MenuMarkup, EscapeTextTable)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"",                 ""},
+        {"plain text",       "plain text"},
+        {"&<>",              "&amp;&lt;&gt;"},
+        {"\"'",              "\"'"},
+        {"\x01\x1F\x7F",     "\x01\x1F\x7F"},
+        {"\xC2\x80",         "&#128;"},
+        {"\xC3\xA9",         "&#233;"},
+        {"\xEF\xBF\xBF",     "&#65535;"},
+        {"\xF0\x9F\x98\x80", "&#55357;&#56832;"},
+        {"&amp;",            "&amp;amp;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8(EscapeText(W(c.in))), c.out) << c.in;
+    // The encoder stops at the terminating zero.
+    const WCHAR withZero[] = {'a', '<', 0, '>', 0};
+    EXPECT_EQ(Utf8(CXmlDocument::EncodeEntities(withZero)), "a&lt;");
+}
+
+TEST(MenuMarkup, MakeIndentTable)
+{
+    EXPECT_EQ(Utf8(MakeIndent(-3)), "");
+    EXPECT_EQ(Utf8(MakeIndent(0)), "");
+    EXPECT_EQ(Utf8(MakeIndent(1)), "   ");
+    EXPECT_EQ(Utf8(MakeIndent(3)), "         ");
+}
+
+TEST(PublishFolders, SubFolderByExtension)
+{
+    struct Case {
+        std::initializer_list<const char*> table;
+        const char* path;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {{"pdf|Files"},                 "C:\\Docs\\Guide.PDF",         "files"},
+        {{"PDF|Files"},                 "guide.pdf",                   "files"},
+        {{"pdf|first", "pdf|second"},   "a.pdf",                       "second"},
+        {{"pdf|files", "js|scripts"},   "x.js",                        "scripts"},
+        {{"pdf|files"},                 "x.js",                        ""},
+        {{},                            "x.pdf",                       ""},
+        {{"pdf|files"},                 "C:\\Docs\\Guide",             ""},
+        {{"pdf|files"},                 "C:\\my.docs\\Guide",          ""},
+        {{"pdf|files"},                 "file://C:/my.docs/Guide",     ""},
+        {{"pdf|files"},                 "a.tar.pdf",                   "files"},
+        {{"gz|arch"},                   "a.tar.gz",                    "arch"},
+        {{"pdf"},                       "a.pdf",                       ""},
+        {{"pdf|files|more"},            "a.pdf",                       "files"},
+        {{"|root"},                     "a.",                          "root"},
+        {{"bashrc|dots"},               "C:\\home\\.bashrc",           "dots"},
+        {{"pdf|files"},                 "file://C:\\Docs\\Guide.pdf",  "files"},
+    };
+    for (const Case& c : cases) {
+        auto ext = NewObject();
+        SetFolders(*ext, c.table);
+        EXPECT_EQ(Utf8(ext->GetPublishSubFolder(W(c.path))), c.folder) << c.path;
+    }
+}
+
+TEST(PublishFolders, LookupLowerCasesTheTableInPlace)
+{
+    auto ext = NewObject();
+    SetFolders(*ext, {"PDF|Files", "Js|Scripts"});
+    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "PDF|Files");
+    EXPECT_EQ(Utf8(ext->GetPublishSubFolder(_T("x.txt"))), "");
+    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "pdf|files");
+    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[1]), "js|scripts");
+    // A path without an extension reads no entry.
+    SetFolders(*ext, {"PDF|Files"});
+    EXPECT_EQ(Utf8(ext->GetPublishSubFolder(_T("noext"))), "");
+    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "PDF|Files");
+}
+
+TEST(PublishFolders, SetPublishFoldersReplacesTheTable)
+{
+    auto ext = NewObject();
+    EXPECT_EQ(ext->m_arrPublishFolders.GetSize(), 0);
+    SetFolders(*ext, {"pdf|a", "js|b"});
+    SetFolders(*ext, {"png|c"});
+    ASSERT_EQ(ext->m_arrPublishFolders.GetSize(), 1);
+    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "png|c");
+}

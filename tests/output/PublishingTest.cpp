@@ -1,0 +1,318 @@
+// Resource names for the host, and the copying of linked local files into the
+// publish folder.
+#include "OutputTestUtil.h"
+#include "framework/base/FileSystem.h"
+#include "output/Publishing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+using namespace outtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const CStringArray& arr)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < arr.GetSize(); ++i)
+        names.push_back(Utf8(arr.GetAt(i)));
+    return names;
+}
+
+std::vector<std::string> ResourcesOf(COrvaneExtension& ext)
+{
+    CStringArray arr;
+    ext.IncludeResource(arr);
+    return Names(arr);
+}
+
+CString PathText(const fs::path& p)
+{
+#ifdef _WIN32
+    return CString(p.wstring().c_str());
+#else
+    return Utf8ToWide(p.string());
+#endif
+}
+
+// The module joins paths with backslashes, which the framework's file layer
+// takes as separators on every system.
+CString Join(const fs::path& folder, const char* rest)
+{
+    return PathText(folder) + _T("\\") + W(rest);
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file and folder under root, as relative paths with slashes.
+std::set<std::string> Tree(const fs::path& root)
+{
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        entries.insert(fs::relative(entry.path(), root).generic_string() + (entry.is_directory() ? "/" : ""));
+    return entries;
+}
+
+// A scratch folder with a source folder "src" and a publish folder "site".
+class PublishFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_root = fs::temp_directory_path() / (std::string("tresslin-publish-") + info->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "site");
+        fs::create_directories(m_root / "src");
+        m_site = Join(m_root / "site", ""); // with its final separator, as the host gives it
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    std::string SourceLink(const char* name) { return "file://" + Utf8(Join(m_root / "src", name)); }
+
+    fs::path m_root;
+    CString m_site;
+};
+
+} // namespace
+
+TEST(Resources, EasingAndIconsDecideTheList)
+{
+    struct Case {
+        int easing;
+        std::initializer_list<ItemShape> items;
+        std::vector<std::string> names;
+    };
+    const std::string jq = "jquery-1.11.1.min.js", fx = "jquery.ui.effect.min.js", font = "fontawesome-webfont.ttf";
+    const Case cases[] = {
+        {0,  {{"a"}, {"b", "", "", "", {{"c"}}}},              {jq}},
+        {1,  {{"a"}},                                          {jq, fx}},
+        {2,  {{"a"}},                                          {jq, fx}},
+        {32, {{"a"}},                                          {jq, fx}},
+        {-1, {{"a"}},                                          {jq, fx}},
+        {0,  {{"a", "", "", "home"}},                          {jq, font}},
+        {0,  {{"a"}, {"b", "", "", "", {{"c", "", "", "star"}}}}, {jq, font}},
+        {0,  {{"a", "", "", "", {{"b", "", "", "", {{"c", "", "", "star"}}}}}}, {jq}},
+        {5,  {{"a", "", "", "", {{"b", "", "", "x"}, {"c", "", "", "y"}}}, {"d", "", "", "z"}}, {jq, fx, font}},
+        {0,  {},                                               {jq}},
+    };
+    for (const Case& c : cases) {
+        auto ext = NewObject();
+        ext->m_nEasing = c.easing;
+        SetItems(*ext, c.items);
+        EXPECT_EQ(ResourcesOf(*ext), c.names) << "easing " << c.easing;
+    }
+}
+
+TEST(Resources, NamesAreAddedOnce)
+{
+    auto first = NewObject();
+    auto second = NewObject();
+    first->m_nEasing = 3;
+    SetItems(*second, {{"a", "", "", "home"}});
+    CStringArray arr;
+    arr.Add(CString(_T("other.js")));
+    first->IncludeResource(arr);
+    first->IncludeResource(arr);
+    second->IncludeResource(arr);
+    EXPECT_EQ(Names(arr), (std::vector<std::string>{"other.js", "jquery-1.11.1.min.js", "jquery.ui.effect.min.js",
+                                                    "fontawesome-webfont.ttf"}));
+}
+
+TEST(Resources, FontsCompareWithCase)
+{
+    auto ext = NewObject();
+    CStringArray fonts;
+    ext->IncludeFonts(fonts);
+    ext->IncludeFonts(fonts);
+    EXPECT_EQ(Names(fonts), (std::vector<std::string>{"Arial"}));
+    CStringArray lower;
+    lower.Add(CString(_T("arial")));
+    ext->IncludeFonts(lower);
+    EXPECT_EQ(Names(lower), (std::vector<std::string>{"arial", "Arial"}));
+}
+
+TEST(Resources, NoAssetsOfItsOwn)
+{
+    auto ext = NewObject();
+    for (int n : {0, 1, -1, 1000000, INT32_MIN, INT32_MAX})
+        EXPECT_EQ(Utf8(ext->GetAssetFileName(n)), "") << n;
+}
+
+TEST(PublishHelpers, FileNameParts)
+{
+    struct Case {
+        const char* path;
+        const char* namePart;
+        const char* copyName;
+    };
+    const Case cases[] = {
+        {"C:\\Docs\\Guide.pdf",          "Guide.pdf",            "Guide.pdf"},
+        {"Guide.pdf",                    "Guide.pdf",            "Guide.pdf"},
+        {"C:\\Docs\\",                   "",                     ""},
+        {"",                             "",                     ""},
+        {"../../elsewhere/x.js",         "../../elsewhere/x.js", "x.js"},
+        {"C:\\Docs\\sub/../../x.js",     "sub/../../x.js",       "x.js"},
+        {"C:\\Docs\\..",                 "..",                   ""},
+        {"C:\\Docs\\.",                  ".",                    ""},
+        {"C:\\Docs\\a/..",               "a/..",                 ""},
+        {"C:\\Docs\\a/",                 "a/",                   ""},
+        {"..",                           "..",                   ""},
+        {"C:\\Docs\\...",                "...",                  "..."},
+        {"C:\\Docs\\.hidden",            ".hidden",              ".hidden"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8(GetFileNamePart(W(c.path))), c.namePart) << c.path;
+        EXPECT_EQ(Utf8(GetLinkedFileCopyName(W(c.path))), c.copyName) << c.path;
+    }
+}
+
+TEST(PublishHelpers, AddUniqueAppendsAtTheEnd)
+{
+    CStringArray arr;
+    AddUnique(arr, _T("b"));
+    AddUnique(arr, _T("a"));
+    AddUnique(arr, _T("b"));
+    AddUnique(arr, _T("B"));
+    EXPECT_EQ(Names(arr), (std::vector<std::string>{"b", "a", "B"}));
+}
+
+TEST_F(PublishFolder, CreateDirectoryPathMakesEveryLevel)
+{
+    CreateDirectoryPath(Join(m_root / "site", "a\\b\\c"));
+    CreateDirectoryPath(Join(m_root / "site", "a\\b\\c")); // existing: nothing happens
+    EXPECT_EQ(Tree(m_root / "site"), (std::set<std::string>{"a/", "a/b/", "a/b/c/"}));
+}
+
+TEST_F(PublishFolder, PrepareImagesFolderCreatesTheSubFolder)
+{
+    auto ext = NewObject();
+    SetFolders(*ext, {"pdf|Files"});
+    EXPECT_EQ(Utf8(ext->PrepareImagesFolder(m_site, _T("C:\\Docs\\Guide.PDF"))), "files\\");
+    EXPECT_EQ(Utf8(ext->PrepareImagesFolder(m_site, _T("C:\\Docs\\page.html"))), "");
+    EXPECT_EQ(Tree(m_root / "site"), (std::set<std::string>{"files/"}));
+}
+
+TEST_F(PublishFolder, CopyFilesCopiesEveryLinkedFile)
+{
+    WriteFile(m_root / "src" / "Guide.pdf", "guide bytes");
+    WriteFile(m_root / "src" / "notes.txt", "notes");
+    WriteFile(m_root / "src" / "deep.pdf", "deep");
+    WriteFile(m_root / "src" / "app.js", "script");
+    auto ext = NewObject();
+    SetFolders(*ext, {"pdf|Files", "js|scripts"});
+    const std::string guide = SourceLink("Guide.pdf"), notes = SourceLink("notes.txt"), deep = SourceLink("deep.pdf"),
+                      app = SourceLink("app.js");
+    SetItems(*ext, {
+        {"G", guide.c_str()},
+        {"P", "page.html", "", "", {
+            {"N", notes.c_str()},
+            {"Q", "", "", "", {{"D", deep.c_str()}, {"A", ("see " + app).c_str()}}},
+        }},
+        {"Missing", SourceLink("missing.pdf").c_str()},
+    });
+    EXPECT_EQ(ext->CopyFiles(m_site, _T("unused")), 1);
+    EXPECT_EQ(Tree(m_root / "site"), (std::set<std::string>{"files/", "files/Guide.pdf", "files/deep.pdf", "notes.txt",
+                                                            "scripts/", "scripts/app.js"}));
+    EXPECT_EQ(ReadFile(m_root / "site" / "files" / "Guide.pdf"), "guide bytes");
+    EXPECT_EQ(ReadFile(m_root / "site" / "notes.txt"), "notes");
+    EXPECT_EQ(ReadFile(m_root / "site" / "scripts" / "app.js"), "script");
+    // The markup points where the copies went.
+    const std::string html = Utf8(ext->GetHtml(_T("")));
+    EXPECT_NE(html.find("<a href=\"./files/Guide.pdf\">G</a>"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"./notes.txt\">N</a>"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"see ./scripts/app.js\">A</a>"), std::string::npos);
+}
+
+TEST_F(PublishFolder, ScriptFolderIsMadeWithoutLinks)
+{
+    auto ext = NewObject();
+    SetFolders(*ext, {"js|scripts"});
+    EXPECT_EQ(ext->CopyFiles(m_site, _T("")), 1);
+    EXPECT_EQ(Tree(m_root / "site"), (std::set<std::string>{"scripts/"}));
+    SetFolders(*ext, {});
+    fs::remove_all(m_root / "site" / "scripts");
+    EXPECT_EQ(ext->CopyFiles(m_site, _T("")), 1);
+    EXPECT_TRUE(Tree(m_root / "site").empty());
+}
+
+TEST_F(PublishFolder, AnExistingCopyIsOverwritten)
+{
+    WriteFile(m_root / "src" / "a.txt", "new contents");
+    WriteFile(m_root / "site" / "a.txt", "old contents that are longer");
+    auto ext = NewObject();
+    SetItems(*ext, {{"A", SourceLink("a.txt").c_str()}});
+    ext->CopyFiles(m_site, _T(""));
+    EXPECT_EQ(ReadFile(m_root / "site" / "a.txt"), "new contents");
+}
+
+TEST_F(PublishFolder, LinkedNamesStayInsideTheTargetFolder)
+{
+    // A link whose file part climbs with slashes is copied under its last
+    // name only; one that names no file is not copied.
+    WriteFile(m_root / "src" / "x.js", "x");
+    WriteFile(m_root / "outside.txt", "must stay");
+    const std::string src = Utf8(PathText(m_root / "src"));
+    auto ext = NewObject();
+    SetItems(*ext, {
+        {"Up", ("file://" + src + "\\sub/../../src/x.js").c_str()},
+        {"Slashes", ("file://" + src + "/x.js").c_str()},
+        {"Dots", ("file://" + src + "\\..").c_str()},
+        {"Dot", ("file://" + src + "\\.").c_str()},
+        {"Folder", ("file://" + src + "\\").c_str()},
+    });
+    ext->CopyFiles(m_site, _T(""));
+    EXPECT_EQ(Tree(m_root / "site"), (std::set<std::string>{"x.js"}));
+    EXPECT_EQ(ReadFile(m_root / "site" / "x.js"), "x");
+    EXPECT_EQ(ReadFile(m_root / "outside.txt"), "must stay");
+    EXPECT_EQ(Tree(m_root), (std::set<std::string>{"outside.txt", "site/", "site/x.js", "src/", "src/x.js"}));
+}
+
+// Copying a file onto itself fails and leaves it whole: CopyFileW's rule,
+// which the POSIX layer keeps by comparing the files' identities. (Under
+// Wine the Windows build would test Wine's copy, not ours.)
+#ifndef _WIN32
+TEST_F(PublishFolder, AFileLinkedFromThePublishFolderItselfIsKept)
+{
+    WriteFile(m_root / "site" / "self.txt", "keep me");
+    auto ext = NewObject();
+    SetItems(*ext, {{"Self", ("file://" + Utf8(Join(m_root / "site", "self.txt"))).c_str()}});
+    ext->CopyFiles(m_site, _T(""));
+    EXPECT_EQ(ReadFile(m_root / "site" / "self.txt"), "keep me");
+}
+#endif
+
+TEST_F(PublishFolder, FileLayerCopyRules)
+{
+    WriteFile(m_root / "src" / "a.bin", std::string("\0\1\2binary\xFF", 10));
+    const CString source = Join(m_root / "src", "a.bin");
+    const CString target = Join(m_root / "site", "b.bin");
+    EXPECT_TRUE(FwCopyFile(source, target, FALSE));
+    EXPECT_EQ(ReadFile(m_root / "site" / "b.bin"), std::string("\0\1\2binary\xFF", 10));
+    EXPECT_FALSE(FwCopyFile(source, target, TRUE));
+    EXPECT_FALSE(FwCopyFile(Join(m_root / "src", "none"), target, FALSE));
+#ifndef _WIN32
+    EXPECT_FALSE(FwCopyFile(source, source, FALSE));
+#endif
+    EXPECT_FALSE(FwCopyFile(PathText(m_root / "src"), target, FALSE));
+    EXPECT_EQ(ReadFile(m_root / "src" / "a.bin"), std::string("\0\1\2binary\xFF", 10));
+    EXPECT_TRUE(FwCreateDirectory(Join(m_root / "site", "d")));
+    EXPECT_FALSE(FwCreateDirectory(Join(m_root / "site", "d")));
+    EXPECT_FALSE(FwCreateDirectory(Join(m_root / "site", "missing\\d")));
+}
