@@ -1,6 +1,7 @@
 // The site-structure reader against pugixml on generated site structures of 1
 // to 10 MB (folders, pages, bookmarks, comments), with the fitted complexity
-// of each and, at the end, our time over pugixml's at 10 MB.
+// of each and, at the end, our time over pugixml's at 10 MB; then the reader
+// alone on malformed shapes, each of which must stay linear too.
 //
 // Our reader gets the UTF-16 text the host hands over; pugixml its native
 // UTF-8 with its default parse options. Both build a whole tree and free it.
@@ -100,8 +101,54 @@ void BM_Pugixml(benchmark::State& state)
     state.SetComplexityN(static_cast<int64_t>(utf8.size()));
 }
 
+// Malformed shapes that a careless reader turns quadratic: unclosed tags
+// (a tree as deep as the text is long), one tag with a huge attribute text,
+// one long run of character data, a tag full of "<".
+std::string GenerateShape(int nShape, size_t nBytes)
+{
+    std::string xml = "<site>";
+    switch (nShape) {
+    case 0:
+        while (xml.size() < nBytes)
+            xml += "<folder name=\"f\">";
+        break;
+    case 1:
+        xml += "<page";
+        for (unsigned i = 0; xml.size() < nBytes; ++i)
+            xml += " a" + std::to_string(i) + "=\"value " + std::to_string(i) + "\"";
+        xml += "/>";
+        break;
+    case 2:
+        xml += "<page>";
+        xml.append(nBytes, 'x');
+        xml += "</page>";
+        break;
+    default:
+        xml += "<page";
+        xml.append(nBytes, '<');
+        xml += "/>";
+        break;
+    }
+    return xml + "</site>";
+}
+
+void BM_SiteReaderShapes(benchmark::State& state)
+{
+    const CString text = Utf8ToWide(GenerateShape(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)) * kMegabyte));
+    for (auto _ : state) {
+        CXmlDocument doc;
+        doc.Parse(text);
+        benchmark::DoNotOptimize(doc.m_root.m_listChildren.GetCount());
+    }
+    state.SetComplexityN(text.GetLength());
+}
+
 BENCHMARK(BM_SiteReader)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_Pugixml)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SiteReaderShapes)->ArgsProduct({{0}, {1, 2, 4}})->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SiteReaderShapes)->ArgsProduct({{1}, {1, 2, 4}})->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SiteReaderShapes)->ArgsProduct({{2}, {1, 2, 4}})->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SiteReaderShapes)->ArgsProduct({{3}, {1, 2, 4}})->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // Prints as usual and keeps the time per iteration of each run for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

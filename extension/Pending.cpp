@@ -2,9 +2,3 @@
 // empty menu would give, and moves to its own file when its subsystem lands.
 #include "extension/OrvaneExtension.h"
 
-void COrvaneExtension::Properties(HWND) {}
-
-extern "C" HBITMAP GetToolbarBitmap()
-{
-    return nullptr;
-}

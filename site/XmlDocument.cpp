@@ -90,41 +90,107 @@ CXmlDocument::TagKind CXmlDocument::ParseTag(const CString& strTag, CString& str
     return kind;
 }
 
-void CXmlDocument::ParseAttributes(CXmlElement* pElement, const CString& strAttributes)
+namespace {
+
+using View = CString::View;
+
+// White space as CString::Trim has it: ASCII space and U+0009 to U+000D.
+bool IsTrimmed(WCHAR ch)
 {
-    int pos = 0;
-    const int length = strAttributes.GetLength();
-    while (pos < length) {
-        int equals = strAttributes.Find('=', pos);
-        if (equals < 0)
+    return ch == ' ' || (ch >= 0x09 && ch <= 0x0D);
+}
+
+View TrimView(View v)
+{
+    while (!v.empty() && IsTrimmed(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && IsTrimmed(v.back()))
+        v.remove_suffix(1);
+    return v;
+}
+
+void Assign(CString& target, View v)
+{
+    target.Str().assign(v.data(), v.size());
+}
+
+void ReadAttributes(CXmlElement* pElement, View text)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t equals = text.find('=', pos);
+        if (equals == View::npos)
             return;
-        CString name = strAttributes.Mid(pos, equals - pos);
-        name.Trim();
-        int open = strAttributes.Find('"', equals);
-        int close = open < 0 ? -1 : strAttributes.Find('"', open + 1);
-        int start = open < 0 ? equals + 1 : open;
-        int end = close < 0 ? length : close + 1;
-        CString::View value = strAttributes.view().substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+        const View name = TrimView(text.substr(pos, equals - pos));
+        const size_t open = text.find('"', equals);
+        const size_t close = open == View::npos ? View::npos : text.find('"', open + 1);
+        const size_t start = open == View::npos ? equals + 1 : open;
+        const size_t end = close == View::npos ? text.size() : close + 1;
+        View value = text.substr(start, end - start);
         while (!value.empty() && value.front() == '"')
             value.remove_prefix(1);
         while (!value.empty() && value.back() == '"')
             value.remove_suffix(1);
-        pElement->m_mapAttributes.SetAt(name, CString(value));
+        // The same as SetAt, without a temporary copy of the value.
+        Assign(pElement->m_mapAttributes[CString(name)], value);
         pos = end;
     }
 }
 
-void CXmlDocument::DescribeElement(CXmlElement* pElement, const CString& strTagText)
+// Name and attribute text of a tag text: split at the first U+0020 only.
+void DescribeElement(CXmlElement* pElement, View text)
 {
-    int space = strTagText.Find(' ');
-    if (space < 0) {
-        pElement->m_strName = strTagText;
+    const size_t space = text.find(' ');
+    if (space == View::npos) {
+        Assign(pElement->m_strName, text);
         return;
     }
-    pElement->m_strName = strTagText.Left(space);
-    pElement->m_strAttributes = strTagText.Mid(space + 1);
-    pElement->m_strAttributes.Trim();
-    ParseAttributes(pElement, pElement->m_strAttributes);
+    Assign(pElement->m_strName, text.substr(0, space));
+    const View attributes = TrimView(text.substr(space + 1));
+    Assign(pElement->m_strAttributes, attributes);
+    ReadAttributes(pElement, attributes);
+}
+
+// ParseTag for the usual tag, whose only "<" is its first code unit (its only
+// ">" is always its last): the tag text is then one slice of the tag. False
+// for a tag with more "<"s, which ParseTag reads instead.
+bool ClassifyPlainTag(View tag, CXmlDocument::TagKind& kind, View& text)
+{
+    if (tag.find('<', 1) != View::npos)
+        return false;
+    const size_t last = tag.size() - 1; // the ">"
+    if (tag.size() == 1) {              // a ">" outside any tag
+        kind = CXmlDocument::tagStart;
+        text = View();
+        return true;
+    }
+    if (tag[1] == '!' || tag[1] == '?') {
+        kind = CXmlDocument::tagSkipped;
+        text = View();
+        return true;
+    }
+    kind = CXmlDocument::tagStart;
+    size_t begin = 1;
+    if (tag[1] == '/') {
+        kind = CXmlDocument::tagEnd;
+        begin = 2;
+    }
+    size_t end = last;
+    if (tag[last - 1] == '/') {
+        // "/>" drops the slash; in "</>" it is the end tag's, never added.
+        kind = CXmlDocument::tagEmpty;
+        if (last - 1 >= begin)
+            end = last - 1;
+    }
+    text = begin < end ? tag.substr(begin, end - begin) : View();
+    return true;
+}
+
+} // namespace
+
+void CXmlDocument::ParseAttributes(CXmlElement* pElement, const CString& strAttributes)
+{
+    ReadAttributes(pElement, strAttributes.view());
 }
 
 BOOL CXmlDocument::Parse(LPCWSTR lpszText)
@@ -132,35 +198,65 @@ BOOL CXmlDocument::Parse(LPCWSTR lpszText)
     Clear();
     m_strSource = lpszText;
 
-    CString tag;
-    CString data;
-    tag.Preallocate(4096);
-    data.Preallocate(4096);
-    bool inTag = false;
+    // The text is read in slices rather than copied code unit by code unit
+    // into a tag and a character-data string: a tag is always the slice from
+    // the first "<" after the previous ">" to the next ">" (every code unit
+    // in between belongs to it), and character data the slice between a ">"
+    // and the next "<". Only a ">" outside a tag splits character data; the
+    // parts before it wait in pending.
+    const View source = m_strSource.view();
+    // The working strings, for the rare texts that need a copy: character
+    // data split by a stray ">", and tags holding more than one "<". They
+    // start with room for 4,096 code units and double when they outgrow it.
+    CString pending;
     CString tagText;
-
-    for (WCHAR ch : m_strSource.Str()) {
+    pending.Preallocate(4096);
+    tagText.Preallocate(4096);
+    size_t dataStart = 0;
+    size_t tagBegin = View::npos;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const WCHAR ch = source[i];
         if (ch == '<') {
-            tag += ch;
-            m_pCurrent->m_strContent = data;
-            m_pCurrent->m_strContent.Trim();
-            data.Empty();
-            inTag = true;
+            if (tagBegin == View::npos) {
+                const View run = source.substr(dataStart, i - dataStart);
+                if (pending.IsEmpty()) {
+                    Assign(m_pCurrent->m_strContent, TrimView(run));
+                } else {
+                    pending += run;
+                    Assign(m_pCurrent->m_strContent, TrimView(pending.view()));
+                    pending.Empty();
+                }
+                tagBegin = i;
+            } else {
+                m_pCurrent->m_strContent.Empty(); // the character data since the first "<" is empty
+            }
         } else if (ch == '>') {
-            tag += ch;
-            TagKind kind = ParseTag(tag, tagText);
-            tag.Empty();
-            inTag = false;
+            View tag;
+            if (tagBegin == View::npos) {
+                pending += source.substr(dataStart, i - dataStart);
+                tag = source.substr(i, 1);
+            } else {
+                tag = source.substr(tagBegin, i + 1 - tagBegin);
+            }
+            tagBegin = View::npos;
+            dataStart = i + 1;
+
+            TagKind kind;
+            View text;
+            if (!ClassifyPlainTag(tag, kind, text)) {
+                kind = ParseTag(CString(tag), tagText);
+                text = tagText.view();
+            }
             if (kind == tagStart || kind == tagEmpty) {
                 if (m_root.m_strName.IsEmpty()) {
-                    DescribeElement(&m_root, tagText);
+                    DescribeElement(&m_root, text);
                 } else {
                     auto* element = new (std::nothrow) CXmlElement;
                     if (!element)
                         AfxThrowMemoryException();
                     element->m_pParent = m_pCurrent;
                     try {
-                        DescribeElement(element, tagText);
+                        DescribeElement(element, text);
                         m_pCurrent->m_listChildren.AddTail(element);
                     } catch (...) {
                         delete element;
@@ -171,10 +267,6 @@ BOOL CXmlDocument::Parse(LPCWSTR lpszText)
             }
             if ((kind == tagEnd || kind == tagEmpty) && m_pCurrent->m_pParent)
                 m_pCurrent = m_pCurrent->m_pParent;
-        } else if (inTag) {
-            tag += ch;
-        } else {
-            data += ch;
         }
     }
     return TRUE;

@@ -63,7 +63,4 @@ public:
     CString m_strSource;
     CXmlElement m_root;
     CXmlElement* m_pCurrent;
-
-private:
-    static void DescribeElement(CXmlElement* pElement, const CString& strTagText);
 };

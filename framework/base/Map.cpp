@@ -2,29 +2,64 @@
 
 #include <cstdint>
 
+namespace {
+
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+CString::View ViewOf(LPCWSTR key)
+{
+    return key ? CString::View(key) : CString::View();
+}
+
+} // namespace
+
 CMapStringToString::CMapStringToString(int)
 {
 }
 
+size_t CMapStringToString::Find(CString::View key) const
+{
+    if (m_index.empty()) {
+        for (size_t i = 0; i < m_pairs.size(); ++i) {
+            if (m_pairs[i].first.view() == key)
+                return i;
+        }
+        return kNotFound;
+    }
+    auto it = m_index.find(CString(key));
+    return it == m_index.end() ? kNotFound : it->second;
+}
+
+void CMapStringToString::Reindex(size_t from)
+{
+    for (size_t i = from; i < m_pairs.size(); ++i)
+        m_index[m_pairs[i].first] = i;
+}
+
 BOOL CMapStringToString::Lookup(LPCWSTR key, CString& rValue) const
 {
-    auto it = m_index.find(CString(key));
-    if (it == m_index.end())
+    size_t i = Find(ViewOf(key));
+    if (i == kNotFound)
         return FALSE;
-    rValue = m_pairs[it->second].second;
+    rValue = m_pairs[i].second;
     return TRUE;
 }
 
 size_t CMapStringToString::Insert(LPCWSTR key)
 {
-    CString k(key);
-    auto it = m_index.find(k);
-    if (it != m_index.end())
-        return it->second;
-    m_pairs.emplace_back(k, CString());
+    size_t found = Find(ViewOf(key));
+    if (found != kNotFound)
+        return found;
+    if (m_pairs.empty())
+        m_pairs.reserve(4);
+    m_pairs.emplace_back(CString(key), CString());
     try {
-        m_index.emplace(std::move(k), m_pairs.size() - 1);
+        if (!m_index.empty())
+            m_index.emplace(m_pairs.back().first, m_pairs.size() - 1);
+        else if (m_pairs.size() > kLinearLimit)
+            Reindex(0);
     } catch (...) {
+        m_index.clear();
         m_pairs.pop_back();
         throw;
     }
@@ -44,19 +79,15 @@ CString& CMapStringToString::operator[](LPCWSTR key)
 
 BOOL CMapStringToString::RemoveKey(LPCWSTR key)
 {
-    auto it = m_index.find(CString(key));
-    if (it == m_index.end())
+    size_t i = Find(ViewOf(key));
+    if (i == kNotFound)
         return FALSE;
-    size_t i = it->second;
-    m_index.erase(it);
-    if (i + 1 != m_pairs.size()) {
-        // Keep the others in order: shift down and renumber.
-        m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(i));
-        for (size_t j = i; j < m_pairs.size(); ++j)
-            m_index[m_pairs[j].first] = j;
-    } else {
-        m_pairs.pop_back();
-    }
+    if (!m_index.empty())
+        m_index.erase(m_pairs[i].first);
+    // Keep the others in order: shift down and renumber.
+    m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!m_index.empty())
+        Reindex(i);
     return TRUE;
 }
 

@@ -38,8 +38,14 @@ private:
     using Index = std::unordered_map<CString, size_t, std::hash<CString>, std::equal_to<CString>,
                                      FwAllocator<std::pair<const CString, size_t>>>;
 
+    // Small maps (most hold one to three pairs) are searched in order; the
+    // hash index is built once a map outgrows kLinearLimit pairs.
+    static constexpr size_t kLinearLimit = 8;
+
+    size_t Find(CString::View key) const;
     size_t Insert(LPCWSTR key);
+    void Reindex(size_t from);
 
     std::vector<Pair, FwAllocator<Pair>> m_pairs;
-    Index m_index;
+    Index m_index; // empty while the map is small
 };

@@ -225,8 +225,9 @@ private:
     HGDIOBJ m_hPrevious;
 };
 
-// A context for the screen (no window may be given elsewhere than Windows,
-// where the screen is a 96 dots-per-inch context without pixels to show).
+// A context for a window's client area, or for the screen when no window is
+// given. Elsewhere than Windows there are no windows, and the screen is a
+// context of 96 dots per inch without pixels to show: it measures text.
 class FW_API CClientDC : public CDC {
 public:
     explicit CClientDC(HWND hWnd = nullptr);

@@ -113,3 +113,34 @@ TEST(CObListTest, WalksBothWaysAndSplices)
     a.RemoveAll();
     EXPECT_THROW(a.RemoveHead(), CInvalidArgException);
 }
+
+TEST(CMapStringToStringTest, LargeMapsKeepOrderThroughRemovals)
+{
+    CMapStringToString map;
+    for (int i = 0; i < 100; ++i) {
+        CString key;
+        key.Format(_T("k%d"), i);
+        map.SetAt(key, key + _T("v"));
+    }
+    for (int i = 0; i < 100; i += 3) {
+        CString key;
+        key.Format(_T("k%d"), i);
+        EXPECT_TRUE(map.RemoveKey(key));
+    }
+    map.SetAt(_T("k1"), _T("again"));
+    EXPECT_EQ(map.GetCount(), 66);
+    CString value, key;
+    EXPECT_FALSE(map.Lookup(_T("k3"), value));
+    EXPECT_TRUE(map.Lookup(_T("k98"), value));
+    EXPECT_EQ(value, _T("k98v"));
+    EXPECT_TRUE(map.Lookup(_T("k1"), value));
+    EXPECT_EQ(value, _T("again"));
+    int previous = -1;
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+        map.GetNextAssoc(pos, key, value);
+        int n = WideToInt(key.Mid(1));
+        EXPECT_GT(n, previous);
+        EXPECT_NE(n % 3, 0);
+        previous = n;
+    }
+}

@@ -54,9 +54,9 @@ TEST(IconTableTest, TellingRows)
         {208, _T("facebook-f"), 0xF09A},
         {223, _T("file-pdf-o"), 0xF1C1},
         {247, _T("font-awesome"), 0xF2B4},
-        // The font gave "genderless" a glyph of its own (U+F22D) in its 4.4
-        // release; before that it was another name of "circle-thin".
-        {258, _T("genderless"), 0xF22D},
+        // The catalogue keeps "genderless" on the glyph of "circle-thin", though
+        // the font's style sheet has since given it one of its own.
+        {258, _T("genderless"), 0xF1DB},
         {269, _T("glass"), 0xF000},
         {301, _T("home"), 0xF015},
         {316, _T("inr"), 0xF156},

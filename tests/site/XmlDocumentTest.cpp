@@ -134,6 +134,11 @@ TEST(XmlDocumentTest, TolerantReadings)
         {"<site/><page/>", "site (page)"},
         // A "<" inside a tag is dropped from the tag's text.
         {"<site><pa<ge/></site>", "site (page)"},
+        // A ">" in character data closes a tag of its own, one without a
+        // name: it opens an element with an empty name. The character data
+        // goes on across it.
+        {"<site>1 > 0</site>", "site ( \"1  0\")"},
+        {"<site>a > b > c<page/></site>", "site ( ( (page)))"},
         // Text after the last ">" is never a tag.
         {"<site><page name=\"A\"", "site"},
     };

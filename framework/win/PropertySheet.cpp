@@ -1,0 +1,283 @@
+#include "framework/win/PropertySheet.h"
+
+#include "framework/win/ResourceChain.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CPropertyPage, CDialog, 0xFFFF)
+IMPLEMENT_SERIAL(CPropertySheet, CWnd, 0xFFFF)
+
+// --- CPropertyPage ---------------------------------------------------------------
+
+namespace {
+
+CString LoadStringFromChain(UINT nID)
+{
+    // Strings live in blocks of 16; the block's identifier is nID / 16 + 1.
+    HINSTANCE hInstance = AfxFindResourceHandle(MAKEINTRESOURCEW(nID / 16 + 1), RT_STRING);
+    const WCHAR* pText = nullptr;
+    int nLength = hInstance ? LoadStringW(hInstance, nID, reinterpret_cast<LPWSTR>(&pText), 0) : 0;
+    return nLength > 0 ? CString(pText, nLength) : CString();
+}
+
+} // namespace
+
+CPropertyPage::CPropertyPage()
+    : CPropertyPage(0)
+{
+}
+
+CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
+    : CDialog(nIDTemplate), m_psp{}
+{
+    m_psp.dwSize = sizeof(m_psp);
+    m_psp.dwFlags = PSP_DEFAULT;
+    m_psp.pszTemplate = MAKEINTRESOURCEW(nIDTemplate);
+    if (nIDCaption) {
+        m_strCaption = LoadStringFromChain(nIDCaption);
+        m_psp.dwFlags |= PSP_USETITLE;
+        m_psp.pszTitle = m_strCaption;
+    }
+}
+
+CPropertyPage::~CPropertyPage() = default;
+
+BOOL CPropertyPage::FindTemplate()
+{
+    HINSTANCE hInstance = nullptr;
+    m_pTemplate = static_cast<const DLGTEMPLATE*>(
+        AfxFindResourceData(MAKEINTRESOURCEW(m_nIDTemplate), RT_DIALOG, &hInstance));
+    m_hTemplateInstance = hInstance;
+    return m_pTemplate != nullptr;
+}
+
+INT_PTR CALLBACK CPropertyPage::PageDialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto* pSheetPage = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
+    auto* pPage = pSheetPage ? reinterpret_cast<CPropertyPage*>(pSheetPage->lParam) : nullptr;
+    if (!pPage)
+        return TRUE;
+    BOOL bResult = TRUE;
+    AfxCallReportingExceptions([&] {
+        // The sheet owns the page's window.
+        if (!pPage->m_hWnd)
+            pPage->SubclassWindow(hWnd);
+        bResult = pPage->OnInitDialog();
+    });
+    return bResult;
+}
+
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
+    if (pHeader && m_hWnd && pHeader->hwndFrom == ::GetParent(m_hWnd)) {
+        switch (pHeader->code) {
+        case PSN_SETACTIVE:
+            *pResult = OnSetActive() ? 0 : -1;
+            return TRUE;
+        case PSN_KILLACTIVE:
+            *pResult = OnKillActive() ? FALSE : TRUE;
+            return TRUE;
+        case PSN_APPLY:
+            *pResult = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+            return TRUE;
+        case PSN_RESET:
+            OnReset();
+            return TRUE;
+        case PSN_QUERYCANCEL:
+            *pResult = OnQueryCancel() ? FALSE : TRUE;
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CPropertyPage::OnSetActive()
+{
+    // The first activation follows OnInitDialog, which loaded the controls.
+    if (m_bFirstSetActive)
+        m_bFirstSetActive = FALSE;
+    else
+        UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive()
+{
+    return UpdateData(TRUE);
+}
+
+BOOL CPropertyPage::OnApply()
+{
+    OnOK();
+    return TRUE;
+}
+
+void CPropertyPage::OnReset()
+{
+    OnCancel();
+}
+
+BOOL CPropertyPage::OnQueryCancel()
+{
+    return TRUE;
+}
+
+void CPropertyPage::OnOK()
+{
+}
+
+void CPropertyPage::OnCancel()
+{
+}
+
+BOOL CPropertyPage::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+// --- CPropertySheet --------------------------------------------------------------
+
+CPropertySheet::CPropertySheet()
+    : CPropertySheet(L"")
+{
+}
+
+CPropertySheet::CPropertySheet(LPCWSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : m_psh{}, m_strCaption(pszCaption), m_pParentWnd(pParentWnd)
+{
+    m_psh.dwSize = sizeof(m_psh);
+    m_psh.dwFlags = PSH_PROPSHEETPAGE;
+    m_psh.nStartPage = iSelectPage;
+}
+
+CPropertySheet::~CPropertySheet() = default;
+
+void CPropertySheet::AddPage(CPropertyPage* pPage)
+{
+    if (pPage)
+        m_pages.push_back(pPage);
+}
+
+CPropertyPage* CPropertySheet::GetPage(int nPage) const
+{
+    if (nPage < 0 || nPage >= GetPageCount())
+        AfxThrowInvalidArgException();
+    return m_pages[static_cast<size_t>(nPage)];
+}
+
+int CPropertySheet::GetActiveIndex() const
+{
+    if (!m_hWnd)
+        return static_cast<int>(m_psh.nStartPage);
+    auto hPage = reinterpret_cast<HWND>(::SendMessageW(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (hPage && m_pages[i]->m_hWnd == hPage)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const
+{
+    int nIndex = GetActiveIndex();
+    return nIndex >= 0 && nIndex < GetPageCount() ? m_pages[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+BOOL CPropertySheet::SetActivePage(int nPage)
+{
+    if (!m_hWnd) {
+        m_psh.nStartPage = static_cast<UINT>(nPage);
+        return TRUE;
+    }
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0));
+}
+
+BOOL CPropertySheet::PressButton(int nButton)
+{
+    return m_hWnd && ::PostMessageW(m_hWnd, PSM_PRESSBUTTON, static_cast<WPARAM>(nButton), 0);
+}
+
+INT_PTR CPropertySheet::DoModal()
+{
+    if (m_pages.empty() || m_hWnd)
+        return -1;
+    std::vector<PROPSHEETPAGEW> pages;
+    for (CPropertyPage* pPage : m_pages) {
+        if (!pPage->FindTemplate())
+            return -1;
+        PROPSHEETPAGEW psp = pPage->m_psp;
+        psp.dwFlags |= PSP_DLGINDIRECT;
+        psp.hInstance = pPage->m_hTemplateInstance;
+        psp.pResource = pPage->m_pTemplate;
+        psp.pfnDlgProc = &CPropertyPage::PageDialogProc;
+        psp.lParam = reinterpret_cast<LPARAM>(pPage);
+        pPage->m_bFirstSetActive = TRUE;
+        pages.push_back(psp);
+    }
+
+    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
+    while (hOwner && (GetWindowLongW(hOwner, GWL_STYLE) & WS_CHILD))
+        hOwner = ::GetParent(hOwner);
+
+    // The sheet runs modeless in the framework's loop, which ends when the
+    // sheet has no current page any more (OK or Cancel pressed).
+    PROPSHEETHEADERW psh = m_psh;
+    psh.dwFlags |= PSH_PROPSHEETPAGE | PSH_MODELESS;
+    psh.hwndParent = hOwner;
+    psh.hInstance = GetModuleHandleW(nullptr);
+    psh.pszCaption = m_strCaption;
+    psh.nPages = static_cast<UINT>(pages.size());
+    psh.nStartPage = std::min<UINT>(m_psh.nStartPage, psh.nPages - 1);
+    psh.ppsp = pages.data();
+
+    BOOL bEnableOwner = hOwner && ::IsWindowEnabled(hOwner);
+    if (bEnableOwner)
+        ::EnableWindow(hOwner, FALSE);
+
+    m_nModalResult = -1;
+    m_bContinueModal = TRUE;
+    AfxHookWindowCreate(this, L"#32770");
+    INT_PTR nCreated = PropertySheetW(&psh);
+    AfxUnhookWindowCreate();
+    HWND hWnd = nCreated > 0 ? reinterpret_cast<HWND>(nCreated) : nullptr;
+
+    INT_PTR nResult = -1;
+    if (hWnd && m_hWnd == hWnd) {
+        RunModalLoop();
+        if (m_hWnd) {
+            LRESULT lResult = ::SendMessageW(m_hWnd, PSM_GETRESULT, 0, 0);
+            nResult = lResult > 0 ? IDOK : IDCANCEL;
+            SetWindowPos(nullptr, 0, 0, 0, 0,
+                SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
+    } else if (hWnd) {
+        ::DestroyWindow(hWnd);
+    }
+    m_bContinueModal = FALSE;
+
+    if (bEnableOwner)
+        ::EnableWindow(hOwner, TRUE);
+    if (hOwner)
+        ::SetActiveWindow(hOwner);
+    if (m_hWnd)
+        DestroyWindow();
+    m_nModalResult = static_cast<int>(nResult);
+    return nResult;
+}
+
+BOOL CPropertySheet::ContinueModal()
+{
+    return CWnd::ContinueModal() && m_hWnd && ::SendMessageW(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
+{
+    if (!m_hWnd || !pMsg->hwnd || (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)))
+        return FALSE;
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
+}
