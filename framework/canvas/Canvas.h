@@ -234,7 +234,9 @@ public:
     ~CClientDC() override;
 
 private:
-    HWND m_hWnd;
+#ifdef _WIN32
+    HWND m_hWnd; // the window whose context is released
+#endif
 };
 
 // An off-screen image of 32-bit pixels and a context that draws into it: a DIB

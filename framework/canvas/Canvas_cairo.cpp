@@ -707,7 +707,7 @@ int CDC::GetDeviceCaps(HDC hDC, int nIndex)
 
 // --- contexts that own their pixels ---
 
-CClientDC::CClientDC(HWND hWnd) : m_hWnd(hWnd)
+CClientDC::CClientDC(HWND)
 {
     // There are no windows here: every client DC is a screen context, a small
     // image with the screen's resolution that is measured with, not shown.
