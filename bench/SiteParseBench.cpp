@@ -5,6 +5,7 @@
 //
 // Our reader gets the UTF-16 text the host hands over; pugixml its native
 // UTF-8 with its default parse options. Both build a whole tree and free it.
+#include "BenchData.h"
 #include "framework/base/Convert.h"
 #include "site/XmlDocument.h"
 
@@ -17,44 +18,6 @@
 
 namespace {
 
-constexpr size_t kMegabyte = 1000 * 1000;
-
-// A site of about nBytes of UTF-8: top-level folders holding pages (some with
-// bookmarks) and sub-folders, comments between them, one current page.
-std::string GenerateSite(size_t nBytes)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<site name=\"Generated\">\r\n";
-    unsigned folder = 0;
-    unsigned page = 0;
-    while (xml.size() < nBytes) {
-        ++folder;
-        xml += "  <!-- section " + std::to_string(folder) + " -->\r\n";
-        xml += "  <folder name=\"Section " + std::to_string(folder) + "\">\r\n";
-        for (int sub = 0; sub < 3; ++sub) {
-            xml += "    <folder name=\"Caf\xC3\xA9 " + std::to_string(sub) + "\">\r\n";
-            for (int p = 0; p < 4; ++p) {
-                ++page;
-                const std::string n = std::to_string(page);
-                xml += "      <page name=\"Page " + n + "\" url=\"section" + std::to_string(folder) + "/page" + n +
-                       ".html\" title=\"R&amp;D notes " + n + "\"";
-                if (page == 1000)
-                    xml += " current_page=\"true\"";
-                if (p % 2 == 0) {
-                    xml += ">\r\n";
-                    xml += "        <bookmark name=\"top\"/>\r\n";
-                    xml += "        <bookmark name=\"contact-" + n + "\"/>\r\n";
-                    xml += "      </page>\r\n";
-                } else {
-                    xml += "/>\r\n";
-                }
-            }
-            xml += "    </folder>\r\n";
-        }
-        xml += "  </folder>\r\n";
-    }
-    xml += "</site>\r\n";
-    return xml;
-}
 
 const std::string& SiteUtf8(size_t nMegabytes)
 {
