@@ -29,6 +29,7 @@ CString COrvaneExtension::GetDocumentReadyScript()
     const CString easing = GetEasingName(m_nEasing);
 
     CString script;
+    script.Preallocate(512);
     script += _T("   $('.$ID$ .item-has-children').children('a').on('click', function(event)\r\n");
     script += _T("   {\r\n");
     script += _T("      event.preventDefault();\r\n");

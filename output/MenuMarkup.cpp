@@ -4,13 +4,16 @@
 
 namespace {
 
-// A double quote would end the attribute early; nothing else in a link or a
-// target is touched.
-CString QuoteAttribute(const CString& strValue)
+// Appends an attribute value. A double quote would end the attribute early;
+// nothing else in a link or a target is touched.
+void AppendAttribute(CString& strHtml, const CString& strValue)
 {
-    CString s(strValue);
-    s.Replace(_T("\""), _T("&quot;"));
-    return s;
+    for (WCHAR ch : strValue.Str()) {
+        if (ch == '"')
+            strHtml += _T("&quot;");
+        else
+            strHtml += ch;
+    }
 }
 
 // An empty link, or the bare scheme the item dialog starts a web address
@@ -29,10 +32,7 @@ CString EscapeText(LPCWSTR lpszText)
 
 CString MakeIndent(int nLevel)
 {
-    CString indent;
-    for (int i = 0; i < nLevel; ++i)
-        indent += _T("   ");
-    return indent;
+    return nLevel > 0 ? CString(' ', 3 * nLevel) : CString();
 }
 
 CString COrvaneExtension::GetHtml(LPCWSTR)
@@ -71,11 +71,11 @@ void COrvaneExtension::BuildMenu(CMenuItem* pItem, CString& strHtml, int nLevel)
     } else {
         // The file-link rule is the one the host's link list offers.
         strHtml += _T("<a href=\"");
-        strHtml += QuoteAttribute(GetRealURL(pItem->m_strURL));
+        AppendAttribute(strHtml, GetRealURL(pItem->m_strURL));
         strHtml += _T("\"");
         if (!pItem->m_strTarget.IsEmpty()) {
             strHtml += _T(" target=\"");
-            strHtml += QuoteAttribute(pItem->m_strTarget);
+            AppendAttribute(strHtml, pItem->m_strTarget);
             strHtml += _T("\"");
         }
         strHtml += _T(">");

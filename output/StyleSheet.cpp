@@ -19,12 +19,6 @@ CString ArrowBackground(COLORREF clrText)
     return line;
 }
 
-void AppendLine(CString& strCss, const CString& strLine)
-{
-    strCss += strLine;
-    strCss += _T("\r\n");
-}
-
 } // namespace
 
 CString COrvaneExtension::GetCSS()
@@ -38,14 +32,25 @@ CString COrvaneExtension::GetCSS()
     padding += IntToString(m_nPaddingBottom) + _T("px ");
     padding += IntToString(m_nPaddingLeft) + _T("px;");
 
-    const CString lines[] = {
+    const CString fontFamily = _T("   font-family: \"") + m_strFontName + _T("\";");
+    const CString fontSize = _T("   font-size: ") + PointsToPixels(m_nFontSize) + _T("px;");
+    const CString background = _T("   background-color: ") + ColorToHex(m_clrBackground) + _T(";");
+    const CString color = _T("   color: ") + ColorToHex(m_clrText) + _T(";");
+    const CString hoverColor = _T("   color: ") + ColorToHex(m_clrTextHover) + _T(";");
+    const CString hoverBackground = _T("   background-color: ") + ColorToHex(m_clrBackgroundHover) + _T(";");
+    const CString subMenuPadding = _T("   padding-left: ") + IntToString(m_nPaddingLeft) + _T("px;");
+    const CString arrow = ArrowBackground(m_clrText);
+
+    // The lines in order; the fixed ones are literals, so the text is built
+    // with one allocation for itself and a few for the values.
+    const CString::View lines[] = {
         _T(".$ID$"),
         _T("{"),
         _T("   float: left;"),
-        _T("   font-family: \"") + m_strFontName + _T("\";"),
-        bold ? _T("   font-weight: bold;") : _T("   font-weight: normal;"),
-        italic ? _T("   font-style: italic;") : _T("   font-style: normal;"),
-        _T("   font-size: ") + PointsToPixels(m_nFontSize) + _T("px;"),
+        fontFamily.view(),
+        CString::View(bold ? _T("   font-weight: bold;") : _T("   font-weight: normal;")),
+        CString::View(italic ? _T("   font-style: italic;") : _T("   font-style: normal;")),
+        fontSize.view(),
         _T("   position: relative;"),
         _T("   width: 100%;"),
         _T("}"),
@@ -55,7 +60,7 @@ CString COrvaneExtension::GetCSS()
         _T("}"),
         _T(".$ID$ ul "),
         _T("{"),
-        _T("   background-color: ") + ColorToHex(m_clrBackground) + _T(";"),
+        background.view(),
         _T("   list-style: none;"),
         _T("   margin: 0;"),
         _T("   padding: 0;"),
@@ -68,19 +73,19 @@ CString COrvaneExtension::GetCSS()
         _T("{"),
         _T("   display: block;"),
         _T("   position: relative;"),
-        padding,
-        _T("   color: ") + ColorToHex(m_clrText) + _T(";"),
+        padding.view(),
+        color.view(),
         _T("   outline: none;"),
         _T("}"),
         _T(".$ID$ li a:hover "),
         _T("{"),
-        _T("   color: ") + ColorToHex(m_clrTextHover) + _T(";"),
-        _T("   background-color: ") + ColorToHex(m_clrBackgroundHover) + _T(";"),
+        hoverColor.view(),
+        hoverBackground.view(),
         _T("}"),
         _T(".$ID$ .sub-menu"),
         _T("{"),
         _T("   padding-top: 0;"),
-        _T("   padding-left: ") + IntToString(m_nPaddingLeft) + _T("px;"),
+        subMenuPadding.view(),
         _T("   display: none;"),
         _T("}"),
         _T(".$ID$ .item-has-children > a "),
@@ -89,7 +94,7 @@ CString COrvaneExtension::GetCSS()
         _T("}"),
         _T(".$ID$ .item-has-children > a::after "),
         _T("{"),
-        ArrowBackground(m_clrText),
+        arrow.view(),
         _T("   background-size: 8px 11px;"),
         _T("   bottom: auto;"),
         _T("   content: \"\";"),
@@ -122,8 +127,14 @@ CString COrvaneExtension::GetCSS()
     };
     static_assert(sizeof(lines) / sizeof(lines[0]) == 80);
 
+    size_t length = 0;
+    for (CString::View line : lines)
+        length += line.size() + 2;
     CString css;
-    for (const CString& line : lines)
-        AppendLine(css, line);
+    css.Preallocate(static_cast<int>(length));
+    for (CString::View line : lines) {
+        css += line;
+        css += _T("\r\n");
+    }
     return css;
 }

@@ -277,6 +277,7 @@ CString CXmlDocument::EncodeEntities(LPCWSTR lpszText)
     CString out;
     if (!lpszText)
         return out;
+    out.Preallocate(WideLength(lpszText));
     for (LPCWSTR p = lpszText; *p; ++p) {
         WCHAR ch = *p;
         if (ch == '&')
