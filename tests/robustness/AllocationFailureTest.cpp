@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <new>
 
 namespace {
@@ -154,6 +155,29 @@ TEST(AllocationFailureTest, StoringARecord)
         ar.Close();
     }, record);
     EXPECT_GT(allocations, 0);
+}
+
+TEST(AllocationFailureTest, BuildingTheMarkup)
+{
+    const Bytes record = NonAsciiRecord();
+    // The non-ASCII menu with a file link and a publish table, so that the
+    // link rule and the folder lookup allocate too; set up unarmed.
+    long allocations = FailEachAllocation([&](COrvaneExtension& obj) {
+        const long failAt = g_nFailAt;
+        g_nFailAt = 0;
+        Load(record, obj);
+        CStringArray folders;
+        folders.Add(_T("PDF|Files"));
+        obj.SetPublishFolders(folders);
+        obj.m_arrItems[2].m_strURL = _T("file://C:\\Docs\\Guide.pdf");
+        g_nCount = 0;
+        g_nFailAt = failAt;
+        CString html = obj.GetHtml(_T(""));
+        g_nFailAt = 0;
+        if (html.Find(_T("./files/Guide.pdf")) < 0)
+            throw std::logic_error("the markup lacks the published file link");
+    }, record);
+    EXPECT_GT(allocations, 32); // at least one per item
 }
 
 TEST(AllocationFailureTest, EveryPrefixOfAValidRecordFailsCleanly)
