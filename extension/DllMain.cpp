@@ -30,10 +30,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
             return FALSE;
         // The chain owns the record from here on; AfxTermExtensionModule
         // deletes it.
-        if (!new (std::nothrow) CDynLinkLibrary(s_module))
-            return FALSE;
-        DisableThreadLibraryCalls(hInstance);
-        return TRUE;
+        return new (std::nothrow) CDynLinkLibrary(s_module) != nullptr;
     case DLL_PROCESS_DETACH:
         AfxTermExtensionModule(s_module);
         return TRUE;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "framework/base/Types.h"
+#include "model/ModuleExport.h"
 
 // The module's own instance.
 HINSTANCE ModuleInstance();
 
-// The format "ORV_MENU_DATA" as the system registered it.
-extern UINT g_cfMenuData;
+// The format "ORV_MENU_DATA" as the system registered it. Exported, so that a
+// host (and the tests) can see that loading the module registered it.
+extern "C" TRESSLIN_API UINT g_cfMenuData;

@@ -41,6 +41,7 @@ INT_PTR CDialog::DoModal()
     if (!pTemplate || m_hWnd)
         return -1;
     m_hTemplateInstance = hInstance;
+    AfxInitCommonControls();
 
     HWND hOwner = GetModalOwner();
     BOOL bEnableOwner = hOwner && ::IsWindowEnabled(hOwner);

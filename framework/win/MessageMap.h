@@ -24,28 +24,28 @@ class CWnd;
 // Reflected notifications (ON_CONTROL_REFLECT, ON_NOTIFY_REFLECT) are looked
 // up in the control's own map under the parent's message number plus this.
 // Real messages stay below 0x10000, so no message can hit a reflected entry.
-constexpr UINT WM_REFLECT_BASE = 0x10000;
+constexpr UINT kReflectedMessageBase = 0x10000;
 
 // Calls the handler; returns FALSE only for the _EX forms whose handler
 // declined, so that the search goes on.
-using AFX_MSG_THUNK = BOOL (*)(CWnd* pWnd, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+using MessageThunk = BOOL (*)(CWnd* pWnd, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
-struct AFX_MSGMAP_ENTRY {
-    UINT nMessage; // window message, WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + one of those
+struct MessageMapEntry {
+    UINT nMessage; // window message, WM_COMMAND, WM_NOTIFY, or kReflectedMessageBase + one of those
     UINT nCode;    // notification code (WM_COMMAND, WM_NOTIFY and their reflections)
     UINT nID;      // first and last control identifier (WM_COMMAND, WM_NOTIFY)
     UINT nLastID;
-    AFX_MSG_THUNK pfnThunk; // null ends the table
+    MessageThunk pfnThunk; // null ends the table
 };
 
-struct AFX_MSGMAP {
-    const AFX_MSGMAP* (*pfnGetBaseMap)(); // null for CWnd's own map
-    const AFX_MSGMAP_ENTRY* lpEntries;
+struct MessageMapTable {
+    const MessageMapTable* (*pfnGetBaseMap)(); // null for CWnd's own map
+    const MessageMapEntry* lpEntries;
 };
 
 // The entry for (nMessage, nCode, nID) in the map or its bases, or null.
 // Window messages are looked up with nCode and nID 0.
-FW_API const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID);
+FW_API const MessageMapEntry* FindMessageEntry(const MessageMapTable* pMap, UINT nMessage, UINT nCode, UINT nID);
 
 namespace fwmsg {
 
@@ -239,24 +239,24 @@ BOOL ShowWindow(CWnd* pWnd, WPARAM wParam, LPARAM lParam, LRESULT*)
 
 } // namespace fwmsg
 
-#define DECLARE_MESSAGE_MAP()                                    \
-protected:                                                       \
-    static const AFX_MSGMAP* GetThisMessageMap();                \
-    const AFX_MSGMAP* GetMessageMap() const override;
+#define DECLARE_MESSAGE_MAP()                              \
+protected:                                                 \
+    static const MessageMapTable* GetThisMessageMap();     \
+    const MessageMapTable* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                               \
-    {                                                                             \
-        using ThisClass = theClass;                                               \
-        using TheBaseClass = baseClass;                                           \
-        static_assert(sizeof(ThisClass) > 0);                                     \
-        static const AFX_MSGMAP_ENTRY s_entries[] = {
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                              \
+    const MessageMapTable* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const MessageMapTable* theClass::GetThisMessageMap()                                    \
+    {                                                                                       \
+        using ThisClass = theClass;                                                         \
+        using TheBaseClass = baseClass;                                                     \
+        static_assert(sizeof(ThisClass) > 0);                                               \
+        static const MessageMapEntry s_entries[] = {
 
-#define END_MESSAGE_MAP()                                                         \
-            {0, 0, 0, 0, nullptr}};                                               \
-        static const AFX_MSGMAP s_map = {&TheBaseClass::GetThisMessageMap, &s_entries[0]}; \
-        return &s_map;                                                            \
+#define END_MESSAGE_MAP()                                                                       \
+            {0, 0, 0, 0, nullptr}};                                                             \
+        static const MessageMapTable s_map = {&TheBaseClass::GetThisMessageMap, &s_entries[0]}; \
+        return &s_map;                                                                          \
     }
 
 #define FW_ENTRY(message, code, id, thunk) \
@@ -282,13 +282,13 @@ protected:                                                       \
 
 // Notifications that the parent reflects back to the control that sent them.
 #define ON_CONTROL_REFLECT(code, memberFxn) \
-    FW_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, &fwmsg::Command<&ThisClass::memberFxn>)
+    FW_ENTRY(kReflectedMessageBase + WM_COMMAND, code, 0, &fwmsg::Command<&ThisClass::memberFxn>)
 #define ON_CONTROL_REFLECT_EX(code, memberFxn) \
-    FW_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, &fwmsg::CommandEx<&ThisClass::memberFxn>)
+    FW_ENTRY(kReflectedMessageBase + WM_COMMAND, code, 0, &fwmsg::CommandEx<&ThisClass::memberFxn>)
 #define ON_NOTIFY_REFLECT(code, memberFxn) \
-    FW_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, code, 0, &fwmsg::Notify<&ThisClass::memberFxn>)
+    FW_ENTRY(kReflectedMessageBase + WM_NOTIFY, code, 0, &fwmsg::Notify<&ThisClass::memberFxn>)
 #define ON_NOTIFY_REFLECT_EX(code, memberFxn) \
-    FW_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, code, 0, &fwmsg::NotifyEx<&ThisClass::memberFxn>)
+    FW_ENTRY(kReflectedMessageBase + WM_NOTIFY, code, 0, &fwmsg::NotifyEx<&ThisClass::memberFxn>)
 
 // Any message: LRESULT f(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) FW_ENTRY(message, 0, 0, &fwmsg::Message<&ThisClass::memberFxn>)

@@ -206,6 +206,7 @@ INT_PTR CPropertySheet::DoModal()
 {
     if (m_pages.empty() || m_hWnd)
         return -1;
+    AfxInitCommonControls();
     std::vector<PROPSHEETPAGEW> pages;
     for (CPropertyPage* pPage : m_pages) {
         if (!pPage->FindTemplate())

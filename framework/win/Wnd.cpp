@@ -3,6 +3,8 @@
 #include "framework/win/App.h"
 #include "framework/win/ExceptionReport.h"
 
+#include <commctrl.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,10 +81,10 @@ CWnd* fwmsg::WndFromHandle(HWND hWnd)
     return CWnd::FromHandle(hWnd);
 }
 
-const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID)
+const MessageMapEntry* FindMessageEntry(const MessageMapTable* pMap, UINT nMessage, UINT nCode, UINT nID)
 {
     for (; pMap; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; pEntry->pfnThunk; ++pEntry) {
+        for (const MessageMapEntry* pEntry = pMap->lpEntries; pEntry->pfnThunk; ++pEntry) {
             if (pEntry->nMessage == nMessage && pEntry->nCode == nCode && nID >= pEntry->nID &&
                 nID <= pEntry->nLastID)
                 return pEntry;
@@ -93,14 +95,14 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessag
 
 // CWnd's own map is empty: everything it handles by default goes through
 // OnWndMsg's fallbacks.
-const AFX_MSGMAP* CWnd::GetThisMessageMap()
+const MessageMapTable* CWnd::GetThisMessageMap()
 {
-    static const AFX_MSGMAP_ENTRY s_entries[] = {{0, 0, 0, 0, nullptr}};
-    static const AFX_MSGMAP s_map = {nullptr, &s_entries[0]};
+    static const MessageMapEntry s_entries[] = {{0, 0, 0, 0, nullptr}};
+    static const MessageMapTable s_map = {nullptr, &s_entries[0]};
     return &s_map;
 }
 
-const AFX_MSGMAP* CWnd::GetMessageMap() const
+const MessageMapTable* CWnd::GetMessageMap() const
 {
     return GetThisMessageMap();
 }
@@ -412,7 +414,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     }
 
-    if (const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), message, 0, 0))
+    if (const MessageMapEntry* pEntry = FindMessageEntry(GetMessageMap(), message, 0, 0))
         return CallHandler(pEntry, wParam, lParam, pResult);
     if (message == WM_NCDESTROY) {
         OnNcDestroy();
@@ -421,7 +423,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return FALSE;
 }
 
-BOOL CWnd::CallHandler(const AFX_MSGMAP_ENTRY* pEntry, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+BOOL CWnd::CallHandler(const MessageMapEntry* pEntry, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     return pEntry->pfnThunk(this, wParam, lParam, pResult);
 }
@@ -430,9 +432,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     LRESULT lResult = 0;
     HWND hControl = reinterpret_cast<HWND>(lParam);
-    if (hControl && hControl != m_hWnd && ReflectToChild(hControl, WM_COMMAND, wParam, lParam, &lResult))
+    if (hControl && ::IsChild(m_hWnd, hControl) && ReflectToChild(hControl, WM_COMMAND, wParam, lParam, &lResult))
         return TRUE;
-    const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
+    const MessageMapEntry* pEntry = FindMessageEntry(GetMessageMap(), WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
     return pEntry && CallHandler(pEntry, wParam, lParam, &lResult);
 }
 
@@ -441,11 +443,13 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
     if (!pHeader)
         return FALSE;
-    if (pHeader->hwndFrom && pHeader->hwndFrom != m_hWnd &&
+    // Only a child's notifications go back to it: a property page also hears
+    // from its parent, the sheet.
+    if (pHeader->hwndFrom && ::IsChild(m_hWnd, pHeader->hwndFrom) &&
         ReflectToChild(pHeader->hwndFrom, WM_NOTIFY, wParam, lParam, pResult))
         return TRUE;
-    const AFX_MSGMAP_ENTRY* pEntry =
-        AfxFindMessageEntry(GetMessageMap(), WM_NOTIFY, pHeader->code, static_cast<UINT>(pHeader->idFrom));
+    const MessageMapEntry* pEntry =
+        FindMessageEntry(GetMessageMap(), WM_NOTIFY, pHeader->code, static_cast<UINT>(pHeader->idFrom));
     return pEntry && CallHandler(pEntry, wParam, lParam, pResult);
 }
 
@@ -461,7 +465,7 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         nCode = HIWORD(wParam);
     else if (message == WM_NOTIFY)
         nCode = reinterpret_cast<NMHDR*>(lParam)->code;
-    const AFX_MSGMAP_ENTRY* pEntry = AfxFindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + message, nCode, 0);
+    const MessageMapEntry* pEntry = FindMessageEntry(GetMessageMap(), kReflectedMessageBase + message, nCode, 0);
     if (!pEntry)
         return FALSE;
     *pResult = 0;
@@ -510,6 +514,15 @@ BOOL AfxPreTranslateMessage(MSG* pMsg, CWnd* pStop)
             break;
     }
     return FALSE;
+}
+
+void AfxInitCommonControls()
+{
+    static const bool s_bDone = [] {
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)s_bDone;
 }
 
 // --- modal runs ------------------------------------------------------------------

@@ -21,9 +21,6 @@
 #include "framework/win/Geometry.h"
 #include "framework/win/MessageMap.h"
 
-// Marks message handlers in class declarations.
-#define afx_msg
-
 class FW_API CWnd : public CObject {
     DECLARE_SERIAL(CWnd)
 
@@ -150,39 +147,39 @@ public:
     static BOOL UnhookWindowCreate();
 
 protected:
-    static const AFX_MSGMAP* GetThisMessageMap();
-    virtual const AFX_MSGMAP* GetMessageMap() const;
+    static const MessageMapTable* GetThisMessageMap();
+    virtual const MessageMapTable* GetMessageMap() const;
 
     // The standard handling of a message: default processing.
-    afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
-    afx_msg void OnDestroy();
+    int OnCreate(LPCREATESTRUCTW lpCreateStruct);
+    void OnDestroy();
     // Default processing, detach, PostNcDestroy. A map entry for WM_NCDESTROY
     // must call this.
-    afx_msg void OnNcDestroy();
-    afx_msg void OnPaint();
-    afx_msg void OnClose();
-    afx_msg void OnCancelMode();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
-    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnSetFocus(CWnd* pOldWnd);
-    afx_msg void OnKillFocus(CWnd* pNewWnd);
-    afx_msg void OnCaptureChanged(CWnd* pWnd);
-    afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    afx_msg BOOL OnQueryNewPalette();
-    afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnNcDestroy();
+    void OnPaint();
+    void OnClose();
+    void OnCancelMode();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnCaptureChanged(CWnd* pWnd);
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    BOOL OnQueryNewPalette();
+    void OnPaletteChanged(CWnd* pFocusWnd);
+    void OnTimer(UINT_PTR nIDEvent);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
 
     // Looks the notification up in this control's map among the reflected
     // entries.
@@ -202,7 +199,7 @@ protected:
 private:
     static LRESULT CALLBACK CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam);
     void AttachAtCreation(HWND hWnd);
-    BOOL CallHandler(const AFX_MSGMAP_ENTRY* pEntry, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    BOOL CallHandler(const MessageMapEntry* pEntry, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 };
 
 // The next window created on this thread whose class is lpszClassName
@@ -222,6 +219,11 @@ inline BOOL AfxUnhookWindowCreate()
 // registered once per combination; its windows are created with CreateEx.
 FW_API LPCWSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                                    HICON hIcon = nullptr);
+
+// Registers the common controls' window classes (trees, up-down controls,
+// tabs, property sheets...) once per process; dialogs and sheets call it
+// before their templates make any control.
+FW_API void AfxInitCommonControls();
 
 // Offers the message to PreTranslateMessage of the window it is for and of its
 // ancestors (and owners), nearest first, up to and including pStop when given.

@@ -1,3 +1,4 @@
+#include "ExtensionPtr.h"
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
@@ -6,11 +7,6 @@
 #include <memory>
 
 namespace {
-
-struct Deleter {
-    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
-};
-using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
 
 CString Rule(const char* pixels)
 {
@@ -21,7 +17,7 @@ CString Rule(const char* pixels)
 
 TEST(BreakpointTest, SwitchingAndRecordingFontSizes)
 {
-    Extension obj(CreateExtensionObject());
+    ExtensionPtr obj = NewExtension();
     EXPECT_EQ(obj->GetBreakPointCSS(0, 0, -1, 0), Rule("13"));
 
     obj->LoadBreakpointData(768, 0);
@@ -63,7 +59,7 @@ TEST(BreakpointTest, StoredValuesAreReadUpToTheFirstBar)
         {_T("97"),      97, "12"},
     };
     for (const Case& c : cases) {
-        Extension obj(CreateExtensionObject());
+        ExtensionPtr obj = NewExtension();
         obj->m_mapBreakpoints.SetAt(_T("600"), c.value);
         obj->LoadBreakpointData(600, 123);
         EXPECT_EQ(obj->m_nFontSize, c.loaded) << WideToUtf8(CString(c.value));

@@ -1,3 +1,4 @@
+#include "ExtensionPtr.h"
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
@@ -5,16 +6,6 @@
 #include <memory>
 
 namespace {
-
-struct Deleter {
-    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
-};
-using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
-
-Extension NewObject()
-{
-    return Extension(CreateExtensionObject());
-}
 
 CString Texts(const CMenuItemArray& items)
 {
@@ -71,7 +62,7 @@ TEST(ExportsTest, CreateAndDelete)
 
 TEST(ExtensionTest, NewObjectHoldsTheDefaults)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     EXPECT_EQ(obj->m_nID, 0);
     EXPECT_EQ(obj->m_strFontName, _T("Arial"));
     EXPECT_EQ(obj->m_nFontSize, 10);
@@ -100,7 +91,7 @@ TEST(ExtensionTest, NewObjectHoldsTheDefaults)
 
 TEST(ExtensionTest, SampleMenu)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     const CMenuItemArray& items = obj->m_arrItems;
     EXPECT_EQ(Texts(items), _T("HOME,BLOG,WORK,ABOUT"));
     EXPECT_TRUE(items[0].m_arrChildren.IsEmpty());
@@ -131,7 +122,7 @@ TEST(ExtensionTest, SampleMenu)
 
 TEST(ExtensionTest, SetDefaultsAppendsTheSampleMenuAgain)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     obj->m_nFontSize = 30;
     obj->m_nID = 7;
     obj->SetDefaults();
@@ -142,7 +133,7 @@ TEST(ExtensionTest, SetDefaultsAppendsTheSampleMenuAgain)
 
 TEST(ExtensionTest, TrivialOperations)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     EXPECT_EQ(obj->GetVersion(), 10);
     EXPECT_EQ(obj->UseDIV(), 1);
     EXPECT_EQ(obj->GetDisplayMode(), 1);
@@ -170,7 +161,7 @@ TEST(ExtensionTest, TrivialOperations)
 
 TEST(ExtensionTest, SetPublishFoldersReplacesTheTable)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     CStringArray first;
     first.Add(_T("pdf|files"));
     first.Add(_T("zip|downloads"));

@@ -1,3 +1,4 @@
+#include "ExtensionPtr.h"
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
@@ -5,16 +6,6 @@
 #include <memory>
 
 namespace {
-
-struct Deleter {
-    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
-};
-using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
-
-Extension NewObject()
-{
-    return Extension(CreateExtensionObject());
-}
 
 const char* const kEmptyMenuRecord =
     "65 00 00 00  00 00 00 00  00 00"
@@ -50,13 +41,13 @@ Bytes RecordWithVersion(uint8_t version, bool withMap, uint8_t fontSize = 10)
 
 TEST(PersistenceTest, EmptyMenuWritesThe106ByteRecord)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     obj->m_arrItems.RemoveAll();
     Bytes b = Store(*obj);
     EXPECT_EQ(b.size(), 106u);
     EXPECT_EQ(ToHex(b), ToHex(Hex(kEmptyMenuRecord)));
 
-    Extension back = NewObject();
+    ExtensionPtr back = NewExtension();
     EXPECT_EQ(Load(b, *back), 106);
     EXPECT_TRUE(back->m_arrItems.IsEmpty()); // not the sample menu
     EXPECT_EQ(Store(*back), b);
@@ -64,7 +55,7 @@ TEST(PersistenceTest, EmptyMenuWritesThe106ByteRecord)
 
 TEST(PersistenceTest, StoreAndLoadKeepsEverything)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     obj->m_nID = -5;
     obj->m_strFontName = U8("Caf\xC3\xA9 Sans \xF0\x9F\x98\x80");
     obj->m_nFontSize = 14;
@@ -88,7 +79,7 @@ TEST(PersistenceTest, StoreAndLoadKeepsEverything)
     obj->m_mapBreakpoints.SetAt(_T("768"), _T("14|extra"));
     Bytes b = Store(*obj);
 
-    Extension back = NewObject();
+    ExtensionPtr back = NewExtension();
     back->m_mapBreakpoints.RemoveAll();
     Load(b, *back);
     EXPECT_EQ(Store(*back), b);
@@ -106,7 +97,7 @@ TEST(PersistenceTest, StoreAndLoadKeepsEverything)
 
 TEST(PersistenceTest, ColoursAreWrittenTextHoverBackgroundBackgroundHover)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     obj->m_arrItems.RemoveAll();
     obj->m_clrText = 0x11;
     obj->m_clrBackground = 0x22;
@@ -122,7 +113,7 @@ TEST(PersistenceTest, ColoursAreWrittenTextHoverBackgroundBackgroundHover)
 TEST(PersistenceTest, VersionDecidesWhetherTheMapFollows)
 {
     // Version 100: no map; a new object keeps its own entry even with another font size.
-    Extension v100 = NewObject();
+    ExtensionPtr v100 = NewExtension();
     EXPECT_EQ(Load(RecordWithVersion(100, false, 12), *v100), 88);
     EXPECT_EQ(v100->m_nFontSize, 12);
     EXPECT_EQ(MapText(v100->m_mapBreakpoints), _T("-1=10;"));
@@ -132,34 +123,34 @@ TEST(PersistenceTest, VersionDecidesWhetherTheMapFollows)
     for (uint8_t version : {101, 102, 200}) {
         Bytes b = RecordWithVersion(version, true);
         b[b.size() - 2] = '2'; // value "12"
-        Extension obj = NewObject();
+        ExtensionPtr obj = NewExtension();
         EXPECT_EQ(Load(b, *obj), 106) << int(version);
         EXPECT_EQ(MapText(obj->m_mapBreakpoints), _T("-1=12;")) << int(version);
     }
     // Below 100 is not rejected either.
-    Extension v0 = NewObject();
+    ExtensionPtr v0 = NewExtension();
     EXPECT_EQ(Load(RecordWithVersion(0, false), *v0), 88);
 }
 
 TEST(PersistenceTest, LoadedPairsAddToTheMap)
 {
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     obj->m_arrItems.RemoveAll();
     obj->m_mapBreakpoints.RemoveAll();
     obj->m_mapBreakpoints.SetAt(_T("480"), _T("9"));
     Bytes b = Store(*obj);
-    Extension back = NewObject();
+    ExtensionPtr back = NewExtension();
     Load(b, *back);
     EXPECT_EQ(MapText(back->m_mapBreakpoints), _T("-1=10;480=9;"));
 }
 
 TEST(PersistenceTest, EveryPrefixOfARecordEndsEarly)
 {
-    Extension sample = NewObject();
+    ExtensionPtr sample = NewExtension();
     Bytes full = Store(*sample);
     for (size_t n = 0; n < full.size(); ++n) {
         Bytes prefix(full.begin(), full.begin() + static_cast<long>(n));
-        Extension obj = NewObject();
+        ExtensionPtr obj = NewExtension();
         try {
             Load(prefix, *obj);
             ADD_FAILURE() << "prefix of " << n << " bytes loaded";
@@ -176,7 +167,7 @@ TEST(PersistenceTest, PartialLoadKeepsWhatWasRead)
     b[4] = 9;   // id
     b[24] = 20; // font size
     b.resize(34); // ends inside the text colour
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     obj->m_clrText = 0x123456;
     EXPECT_THROW(Load(b, *obj), CArchiveException);
     EXPECT_EQ(obj->m_nID, 9);
@@ -191,7 +182,7 @@ TEST(PersistenceTest, HugeMapCountIsRefused)
     b.resize(b.size() - 18);
     for (uint8_t x : {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})
         b.push_back(x);
-    Extension obj = NewObject();
+    ExtensionPtr obj = NewExtension();
     try {
         Load(b, *obj);
         FAIL() << "no exception";

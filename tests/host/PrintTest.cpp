@@ -95,11 +95,6 @@ TEST_F(HostTool, PrintRealUrlWithTheFolderTable)
 TEST_F(HostTool, UsageErrors)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
-#ifdef _WIN32
-    const char* pszEdit = "tresslin: edit: the property sheet cannot be run from this build of tresslin yet";
-#else
-    const char* pszEdit = "tresslin: edit: runs only on Windows, where the module has its property sheet";
-#endif
     const struct {
         std::vector<std::string> args;
         const char* pszErr;
@@ -133,7 +128,10 @@ TEST_F(HostTool, UsageErrors)
          "tresslin: --breakpoints: MAXWIDTH must not be negative"},
         {{"publish", "menu.bin", "--out", "site", "--name", "my menu"},
          "tresslin: --name: \"my menu\" is not a letter followed by letters, digits, _ and -"},
-        {{"edit", "menu.bin"}, pszEdit},
+#ifndef _WIN32
+        // On Windows edit runs the sheet (tests/win/HostEditTest.cpp).
+        {{"edit", "menu.bin"}, "tresslin: edit: runs only on Windows, where the module has its property sheet"},
+#endif
     };
     for (const auto& c : cases) {
         std::string line;

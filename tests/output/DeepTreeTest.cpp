@@ -1,5 +1,6 @@
 // The deepest tree a record may hold walked by every recursive operation on a
 // thread with the stack a Windows host gives its user-interface thread.
+#include "ExtensionPtr.h"
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
@@ -9,10 +10,6 @@
 #include <memory>
 
 namespace {
-
-struct Deleter {
-    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
-};
 
 struct Work {
     int htmlLines = 0;
@@ -24,7 +21,7 @@ struct Work {
 void WalkDeepTree(void* p)
 {
     auto* w = static_cast<Work*>(p);
-    std::unique_ptr<COrvaneExtension, Deleter> obj(CreateExtensionObject());
+    ExtensionPtr obj = NewExtension();
     obj->m_arrItems.RemoveAll();
     obj->m_arrItems.SetSize(1);
     CMenuItem* at = &obj->m_arrItems.ElementAt(0);

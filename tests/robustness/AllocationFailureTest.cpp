@@ -3,6 +3,7 @@
 // CMemoryException, that nothing leaks and that the object stays usable.
 // The global operator new of this executable replaces the one the framework
 // and the module use (ELF symbol interposition), so this runs on Linux only.
+#include "ExtensionPtr.h"
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
@@ -76,20 +77,15 @@ void operator delete[](void* p, size_t) noexcept
 
 namespace {
 
-struct Deleter {
-    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
-};
-using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
-
 Bytes SampleRecord()
 {
-    Extension obj(CreateExtensionObject());
+    ExtensionPtr obj = NewExtension();
     return Store(*obj);
 }
 
 Bytes NonAsciiRecord()
 {
-    Extension obj(CreateExtensionObject());
+    ExtensionPtr obj = NewExtension();
     obj->m_arrItems[0].m_strText = U8("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
     obj->m_arrItems[1].m_arrChildren[0].m_strURL = U8("http://example.com/\xC3\xBC");
     obj->m_strFontName = U8("\xE6\xA5\xB7\xE4\xBD\x93");
@@ -104,7 +100,7 @@ long FailEachAllocation(const std::function<void(COrvaneExtension&)>& operation,
     for (long k = 1;; ++k) {
         long before = g_nLive;
         {
-            Extension obj(CreateExtensionObject());
+            ExtensionPtr obj = NewExtension();
             g_nCount = 0;
             g_nFailAt = k;
             bool failed = false;
@@ -182,13 +178,13 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
 
 TEST(AllocationFailureTest, EveryPrefixOfAValidRecordFailsCleanly)
 {
-    Extension empty(CreateExtensionObject());
+    ExtensionPtr empty = NewExtension();
     empty->m_arrItems.RemoveAll();
     for (const Bytes& record : {SampleRecord(), NonAsciiRecord(), Store(*empty)}) {
         for (size_t n = 0; n < record.size(); ++n) {
             long before = g_nLive;
             {
-                Extension obj(CreateExtensionObject());
+                ExtensionPtr obj = NewExtension();
                 Bytes prefix(record.begin(), record.begin() + static_cast<long>(n));
                 EXPECT_THROW(Load(prefix, *obj), CArchiveException) << n;
             }

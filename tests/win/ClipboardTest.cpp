@@ -38,7 +38,7 @@ TEST_F(ClipboardTest, ArchiveBytesGoThroughTheClipboard)
         ar << CString(_T("Home"));
         ar.Close();
     }
-    EXPECT_EQ(file.GetLength(), 12u);
+    EXPECT_EQ(file.GetLength(), 14u);
     HGLOBAL hData = file.Detach();
     ASSERT_NE(hData, nullptr);
     EXPECT_EQ(GlobalSize(hData), 4096u); // grown in steps of 4096 bytes
@@ -61,7 +61,7 @@ TEST_F(ClipboardTest, ArchiveBytesGoThroughTheClipboard)
         CString text;
         ar >> text;
         EXPECT_EQ(text, _T("Home"));
-        EXPECT_EQ(ar.GetPosition(), 12);
+        EXPECT_EQ(ar.GetPosition(), 14);
     }
 
     // What other programs see: the format on the system clipboard.
@@ -72,7 +72,7 @@ TEST_F(ClipboardTest, ArchiveBytesGoThroughTheClipboard)
     ASSERT_NE(hSystem, nullptr);
     const BYTE* pBytes = static_cast<const BYTE*>(GlobalLock(hSystem));
     ASSERT_NE(pBytes, nullptr);
-    EXPECT_EQ(ToHex(Bytes(pBytes, pBytes + 12)), "01 00 FF FE FF 04 48 00 6F 00 6D 00");
+    EXPECT_EQ(ToHex(Bytes(pBytes, pBytes + 14)), "01 00 FF FE FF 04 48 00 6F 00 6D 00 65 00");
     GlobalUnlock(hSystem);
     CloseClipboard();
 }

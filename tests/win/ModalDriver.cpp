@@ -46,6 +46,8 @@ ModalDriver::~ModalDriver()
 LRESULT CALLBACK ModalDriver::CbtHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
     ModalDriver* pDriver = t_pDriver;
+    if (pDriver && nCode == HCBT_SETFOCUS && wParam)
+        pDriver->m_hLastFocus = reinterpret_cast<HWND>(wParam);
     if (pDriver && nCode == HCBT_ACTIVATE) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         if (IsDialogClass(hWnd)) {

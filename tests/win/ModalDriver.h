@@ -45,6 +45,10 @@ public:
     HWND Top() const;
     // Every dialog seen so far, in order of first activation.
     const std::vector<HWND>& Seen() const { return m_seen; }
+    // The window of this thread that was last given the keyboard focus. Tests
+    // ask this rather than GetFocus: while other test programs open windows,
+    // this program may lose the foreground, and with it its focus, at any time.
+    HWND LastFocus() const { return m_hLastFocus; }
 
     // Tools for steps.
     static std::wstring Text(HWND hWnd);
@@ -72,6 +76,7 @@ private:
     bool m_bTimedOut = false;
     std::vector<HWND> m_seen;
     std::vector<HWND> m_activations; // in order of activation, repeats included
+    HWND m_hLastFocus = nullptr;
     HHOOK m_hHook = nullptr;
     UINT_PTR m_nTimer = 0;
 };

@@ -54,6 +54,16 @@ TEST_F(ModuleHostTest, ExportsTheFiveFunctionsByTheirPlainNames)
         EXPECT_NE(GetProcAddress(m_module.m_hModule, pszName), nullptr) << pszName;
 }
 
+TEST_F(ModuleHostTest, RegistersTheClipboardFormatOfCopiedMenusWhenItLoads)
+{
+    auto* pFormat = m_module.Export<const UINT*>("g_cfMenuData");
+    ASSERT_NE(pFormat, nullptr);
+    EXPECT_GE(*pFormat, 0xC000u); // the range of registered formats
+    wchar_t name[64] = {};
+    EXPECT_EQ(GetClipboardFormatNameW(*pFormat, name, 64), 13);
+    EXPECT_STREQ(name, L"ORV_MENU_DATA");
+}
+
 TEST_F(ModuleHostTest, TextFunctionsFollowTheCopyRule)
 {
     struct Case {
@@ -477,7 +487,8 @@ TEST_F(ModuleHostTest, DialogTemplatesAreAsTheTablesGiveThem)
             const ExpectedControl& x = e.controls[i];
             SCOPED_TRACE(WideToUtf8(CString(x.pszText)) + " #" + std::to_string(x.nID));
             EXPECT_EQ(static_cast<short>(c.nID), x.nID);
-            EXPECT_EQ(c.strClass, x.pszClass);
+            EXPECT_EQ(CString(c.strClass.c_str()).CompareNoCase(x.pszClass), 0) // class names ignore case
+                << WideToUtf8(CString(c.strClass.c_str()));
             EXPECT_EQ(c.strText, x.pszText);
             EXPECT_EQ(c.x, x.x);
             EXPECT_EQ(c.y, x.y);

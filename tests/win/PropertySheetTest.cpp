@@ -3,6 +3,7 @@
 // editing is not exercised here: the script changes the pages' members
 // directly, as the pages will when the user edits them.
 #include "ModalDriver.h"
+#include "ExtensionPtr.h"
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct ObjectDeleter {
-    void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
-};
-using Object = std::unique_ptr<COrvaneExtension, ObjectDeleter>;
-
-Object NewObject()
-{
-    return Object(CreateExtensionObject());
-}
 
 class HostWindow {
 public:
@@ -107,7 +98,7 @@ ModalDriver::Step WaitForSheet(HWND& hSheet)
 
 TEST(PropertiesTest, ShowsTheSheetOverTheHostWithItsTwoPages)
 {
-    Object object = NewObject();
+    ExtensionPtr object = NewExtension();
     HostWindow host;
     HWND hSheet = nullptr;
     ModalDriver driver({
@@ -164,7 +155,7 @@ TEST(PropertiesTest, ShowsTheSheetOverTheHostWithItsTwoPages)
 
 TEST(PropertiesTest, PagesReceiveCopiesOfTheMenuAndTheSettings)
 {
-    Object object = NewObject();
+    ExtensionPtr object = NewExtension();
     object->m_strFontName = _T("Verdana");
     object->m_nEasing = 5;
     HostWindow host;
@@ -241,7 +232,7 @@ void EditBothPages(HWND hSheet)
 
 TEST(PropertiesTest, OkCopiesEverythingBackAndRecordsTheFontSizeOfTheCurrentBreakpoint)
 {
-    Object object = NewObject();
+    ExtensionPtr object = NewExtension();
     object->m_nCurrentBreakpoint = 768;
     object->m_nReserved1 = 7;
     object->m_nReserved2 = 8;
@@ -291,11 +282,11 @@ TEST(PropertiesTest, OkCopiesEverythingBackAndRecordsTheFontSizeOfTheCurrentBrea
 
 TEST(PropertiesTest, OkWithoutChangesKeepsEverythingAndRecordsTheCurrentFontSize)
 {
-    Object object = NewObject();
+    ExtensionPtr object = NewExtension();
     object->m_nCurrentBreakpoint = 480;
     object->m_nFontSize = 12;
     object->m_nReserved1 = 7;
-    Object expected = NewObject();
+    ExtensionPtr expected = NewExtension();
     expected->m_nCurrentBreakpoint = 480;
     expected->m_nFontSize = 12;
     expected->m_nReserved1 = 7;
@@ -320,7 +311,7 @@ TEST(PropertiesTest, CancelEscapeAndTheCloseBoxChangeNothing)
     enum Way { kCancel, kEscape, kCloseBox };
     for (Way way : {kCancel, kEscape, kCloseBox}) {
         SCOPED_TRACE(way);
-        Object object = NewObject();
+        ExtensionPtr object = NewExtension();
         object->m_nCurrentBreakpoint = 768;
         Bytes before = Store(*object);
         HostWindow host;

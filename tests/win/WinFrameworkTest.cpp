@@ -178,6 +178,20 @@ ModalDriver::Step WaitForTop(HWND& hDialog)
     return [&hDialog](ModalDriver& d) { return hDialog && d.Top() == hDialog; };
 }
 
+// The module, loaded for its resources: once loaded, its icons and dialogs
+// are found through the resource chain (this program links the module but
+// uses none of its code, so the system would not load it).
+class LoadedModule {
+public:
+    LoadedModule() : m_hModule(LoadLibraryW(L"Tresslin.orx64")) {}
+    ~LoadedModule()
+    {
+        if (m_hModule)
+            FreeLibrary(m_hModule);
+    }
+    HMODULE m_hModule;
+};
+
 // A top-level window standing for the host's main window.
 class HostWindow {
 public:
@@ -355,9 +369,9 @@ TEST(DataExchangeTest, NonIntegerShowsTheMessageKeepsTheDialogAndFocusesTheEdit)
                 return true;
             },
             WaitForTop(hDialog),
-            [&](ModalDriver&) {
+            [&](ModalDriver& d) {
                 HWND hNumber = GetDlgItem(hDialog, IDC_TEST_NUMBER);
-                EXPECT_EQ(GetFocus(), hNumber);
+                EXPECT_EQ(d.LastFocus(), hNumber);
                 DWORD dwStart = 0, dwEnd = 0;
                 SendMessageW(hNumber, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
                 EXPECT_EQ(dwStart, 0u);
@@ -482,6 +496,8 @@ TEST(DialogTest, OwnerIsDisabledWhileTheDialogRuns)
 
 TEST(ControlsTest, WrappersDriveTheLiveControls)
 {
+    LoadedModule module;
+    ASSERT_NE(module.m_hModule, nullptr);
     CTestDialog dialog;
     ModalDriver driver({
         [&](ModalDriver& d) {
@@ -586,6 +602,12 @@ public:
     int m_nReset = 0;
 
 protected:
+    // Typing "throw" makes the handler fail.
+    void OnTextChange()
+    {
+        if (GetDlgItemText(IDC_PAGE_TEXT) == _T("throw"))
+            AfxThrowMemoryException();
+    }
     void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_PAGE_TEXT, m_strText); }
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
@@ -603,7 +625,12 @@ protected:
         ++m_nReset;
         CPropertyPage::OnCancel();
     }
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(CTextPage, CPropertyPage)
+    ON_EN_CHANGE(IDC_PAGE_TEXT, OnTextChange)
+END_MESSAGE_MAP()
 
 class CNumberPage : public CPropertyPage {
 public:
@@ -738,11 +765,51 @@ TEST(PropertySheetTest, CancelAndTheCloseBoxChangeNothing)
     }
 }
 
+TEST(PropertySheetTest, ExceptionInAPageHandlerIsReportedAndTheSheetStaysOpen)
+{
+    TestSheet t;
+    HWND hSheet = nullptr;
+    std::wstring message;
+    ModalDriver driver({
+        [&](ModalDriver& d) {
+            hSheet = d.Top();
+            if (!hSheet || !ModalDriver::CurrentPage(hSheet))
+                return false;
+            HWND hEdit = GetDlgItem(ModalDriver::CurrentPage(hSheet), IDC_PAGE_TEXT);
+            SetWindowTextW(hEdit, L"thro");
+            SendMessageW(hEdit, EM_SETSEL, 4, 4);
+            // Typed, so that the failing handler runs in the sheet's loop.
+            PostMessageW(hEdit, WM_CHAR, L'w', 0);
+            return true;
+        },
+        [&](ModalDriver& d) {
+            HWND hBox = d.Top();
+            if (!hBox || hBox == hSheet)
+                return false;
+            message = ModalDriver::StaticTexts(hBox);
+            PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        WaitForTop(hSheet),
+        [&](ModalDriver&) {
+            EXPECT_TRUE(IsWindow(hSheet));
+            EXPECT_EQ(t.sheet.GetActivePage(), &t.one);
+            ModalDriver::PressSheetButton(hSheet, PSBTN_OK);
+            return true;
+        },
+    });
+    EXPECT_EQ(t.sheet.DoModal(), IDOK);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(message, L"Out of memory.");
+    EXPECT_EQ(t.one.m_strText, _T("throw"));
+}
+
 // --- the rest of the layer -------------------------------------------------------
 
 TEST(ResourceChainTest, FindsTheModuleFirstThenTheProgram)
 {
-    HMODULE hModule = GetModuleHandleW(L"Tresslin.orx64");
+    LoadedModule module;
+    HMODULE hModule = module.m_hModule;
     ASSERT_NE(hModule, nullptr);
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(IDD_PROPERTIES_GENERAL), RT_DIALOG), hModule);
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(IDD_TEST_DIALOG), RT_DIALOG), GetModuleHandleW(nullptr));

@@ -1,0 +1,171 @@
+// tresslin.exe edit MENU, run as its own process: the test finds the sheet
+// among the windows of that process (by class and process, never by title),
+// closes it, and reads what the tool wrote back.
+#include "ExtensionPtr.h"
+#include "TestUtil.h"
+
+#include "extension/OrvaneExtension.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::wstring BesideThisProgram(const wchar_t* pszName)
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    return path.substr(0, path.find_last_of(L'\\') + 1) + pszName;
+}
+
+std::wstring TempFile(const wchar_t* pszName)
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + pszName;
+}
+
+Bytes ReadBytes(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::wstring& path, const Bytes& bytes)
+{
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+
+// A menu whose font size is not yet recorded for the current breakpoint:
+// closing the sheet with OK changes its record, cancelling does not.
+Bytes MenuWithUnrecordedFontSize()
+{
+    ExtensionPtr object = NewExtension();
+    object->m_nFontSize = 12; // the map still says "-1" -> "10"
+    return Store(*object);
+}
+
+class Child {
+public:
+    explicit Child(const std::wstring& commandLine)
+    {
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        std::wstring line = commandLine;
+        m_bStarted = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+            &m_info);
+    }
+    ~Child()
+    {
+        if (!m_bStarted)
+            return;
+        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_info.hProcess, 99);
+        CloseHandle(m_info.hThread);
+        CloseHandle(m_info.hProcess);
+    }
+
+    // The property sheet among the child's top-level windows, waiting up to
+    // 30 seconds for it.
+    HWND WaitForSheet() const
+    {
+        for (int i = 0; i < 1500; ++i) {
+            struct Search {
+                DWORD dwProcess;
+                HWND hSheet;
+            } search = {m_info.dwProcessId, nullptr};
+            EnumWindows(
+                [](HWND hWnd, LPARAM lParam) -> BOOL {
+                    auto* pSearch = reinterpret_cast<Search*>(lParam);
+                    DWORD dwProcess = 0;
+                    GetWindowThreadProcessId(hWnd, &dwProcess);
+                    wchar_t name[16] = {};
+                    GetClassNameW(hWnd, name, 16);
+                    if (dwProcess == pSearch->dwProcess && wcscmp(name, L"#32770") == 0 &&
+                        SendMessageW(hWnd, PSM_GETCURRENTPAGEHWND, 0, 0) != 0) {
+                        pSearch->hSheet = hWnd;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            if (search.hSheet)
+                return search.hSheet;
+            if (WaitForSingleObject(m_info.hProcess, 20) != WAIT_TIMEOUT)
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The exit status, or -1 when the child does not end within 30 seconds.
+    long Wait() const
+    {
+        if (WaitForSingleObject(m_info.hProcess, 30000) != WAIT_OBJECT_0)
+            return -1;
+        DWORD dwStatus = 0;
+        GetExitCodeProcess(m_info.hProcess, &dwStatus);
+        return static_cast<long>(dwStatus);
+    }
+
+    BOOL m_bStarted = FALSE;
+    PROCESS_INFORMATION m_info = {};
+};
+
+std::wstring EditCommand(const std::wstring& menuPath)
+{
+    return L"\"" + BesideThisProgram(L"tresslin.exe") + L"\" edit \"" + menuPath + L"\"";
+}
+
+TEST(HostEditTest, OkWritesTheEditedRecordBack)
+{
+    std::wstring path = TempFile(L"tresslin-edit-ok.bin");
+    WriteBytes(path, MenuWithUnrecordedFontSize());
+    Child child(EditCommand(path));
+    ASSERT_TRUE(child.m_bStarted);
+    HWND hSheet = child.WaitForSheet();
+    ASSERT_NE(hSheet, nullptr);
+    PostMessageW(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(child.Wait(), 0);
+
+    ExtensionPtr object = NewExtension();
+    Load(ReadBytes(path), *object);
+    EXPECT_EQ(object->m_nFontSize, 12);
+    CString value;
+    EXPECT_TRUE(object->m_mapBreakpoints.Lookup(_T("-1"), value));
+    EXPECT_EQ(value, _T("12"));
+    DeleteFileW(path.c_str());
+}
+
+TEST(HostEditTest, CancelLeavesTheFileAsItWas)
+{
+    std::wstring path = TempFile(L"tresslin-edit-cancel.bin");
+    Bytes before = MenuWithUnrecordedFontSize();
+    WriteBytes(path, before);
+    Child child(EditCommand(path));
+    ASSERT_TRUE(child.m_bStarted);
+    HWND hSheet = child.WaitForSheet();
+    ASSERT_NE(hSheet, nullptr);
+    PostMessageW(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(ToHex(ReadBytes(path)), ToHex(before));
+    DeleteFileW(path.c_str());
+}
+
+TEST(HostEditTest, AMissingMenuIsBadInputAndShowsNoSheet)
+{
+    Child child(EditCommand(TempFile(L"tresslin-edit-missing.bin")));
+    ASSERT_TRUE(child.m_bStarted);
+    EXPECT_EQ(child.Wait(), 1);
+}
+
+} // namespace
