@@ -278,18 +278,23 @@ CString CXmlDocument::EncodeEntities(LPCWSTR lpszText)
     if (!lpszText)
         return out;
     out.Preallocate(WideLength(lpszText));
-    for (LPCWSTR p = lpszText; *p; ++p) {
-        WCHAR ch = *p;
+    LPCWSTR run = lpszText; // start of the code units that pass unchanged
+    LPCWSTR p = lpszText;
+    for (; *p; ++p) {
+        const WCHAR ch = *p;
+        if (ch < 128 && ch != '&' && ch != '<' && ch != '>')
+            continue;
+        out.Append(run, static_cast<int>(p - run));
+        run = p + 1;
         if (ch == '&')
             out += _T("&amp;");
         else if (ch == '<')
             out += _T("&lt;");
         else if (ch == '>')
             out += _T("&gt;");
-        else if (ch < 128)
-            out += ch;
         else
             out.AppendFormat(_T("&#%lu;"), static_cast<unsigned long>(ch));
     }
+    out.Append(run, static_cast<int>(p - run));
     return out;
 }
