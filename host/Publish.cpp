@@ -6,7 +6,7 @@
 #include "host/FileIO.h"
 #include "host/HostError.h"
 #include "host/MenuFile.h"
-#include "host/SpecialLinks.h"
+#include "host/SmartLinks.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "host/SpecialLinks.h"
+#include "host/SmartLinks.h"
 
 #include <vector>
 
