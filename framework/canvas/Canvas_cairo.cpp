@@ -412,18 +412,6 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator)
 
 // --- GDI objects ---
 
-CGdiObject::~CGdiObject()
-{
-    DeleteObject();
-}
-
-BOOL CGdiObject::Attach(HGDIOBJ hObject)
-{
-    DeleteObject();
-    m_hObject = hObject;
-    return hObject != nullptr;
-}
-
 BOOL CGdiObject::CreateStockObject(int nIndex)
 {
     return Attach(StockObject(nIndex));
@@ -493,19 +481,6 @@ BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
 
 // --- device context ---
 
-BOOL CDC::Attach(HDC hDC)
-{
-    m_hDC = m_hAttribDC = hDC;
-    return hDC != nullptr;
-}
-
-HDC CDC::Detach()
-{
-    HDC hDC = m_hDC;
-    m_hDC = m_hAttribDC = nullptr;
-    return hDC;
-}
-
 int CDC::GetClipBox(RECT* lpRect) const
 {
     const RECT area = PaintableArea(ToContext(m_hDC));
@@ -526,11 +501,6 @@ int CDC::SelectClipRgn(CRgn* pRgn)
     c->hasClip = true;
     c->clip = static_cast<RegionObject*>(pRgn->m_hObject)->rect;
     return IsEmpty(PaintableArea(c)) ? NULLREGION : SIMPLEREGION;
-}
-
-HGDIOBJ CDC::SelectObject(CGdiObject* pObject)
-{
-    return pObject ? SelectObject(pObject->m_hObject) : nullptr;
 }
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)

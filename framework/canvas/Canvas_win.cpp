@@ -9,18 +9,6 @@
 
 // --- GDI objects ---
 
-CGdiObject::~CGdiObject()
-{
-    DeleteObject();
-}
-
-BOOL CGdiObject::Attach(HGDIOBJ hObject)
-{
-    DeleteObject();
-    m_hObject = hObject;
-    return hObject != nullptr;
-}
-
 BOOL CGdiObject::CreateStockObject(int nIndex)
 {
     return Attach(::GetStockObject(nIndex));
@@ -67,19 +55,6 @@ BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
 
 // --- device context ---
 
-BOOL CDC::Attach(HDC hDC)
-{
-    m_hDC = m_hAttribDC = hDC;
-    return hDC != nullptr;
-}
-
-HDC CDC::Detach()
-{
-    HDC hDC = m_hDC;
-    m_hDC = m_hAttribDC = nullptr;
-    return hDC;
-}
-
 int CDC::GetClipBox(RECT* lpRect) const
 {
     return ::GetClipBox(m_hDC, lpRect);
@@ -88,11 +63,6 @@ int CDC::GetClipBox(RECT* lpRect) const
 int CDC::SelectClipRgn(CRgn* pRgn)
 {
     return ::SelectClipRgn(m_hDC, pRgn ? static_cast<HRGN>(pRgn->m_hObject) : nullptr);
-}
-
-HGDIOBJ CDC::SelectObject(CGdiObject* pObject)
-{
-    return pObject ? SelectObject(pObject->m_hObject) : nullptr;
 }
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
