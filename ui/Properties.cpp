@@ -16,6 +16,27 @@ void CopyItems(const CMenuItemArray& from, CMenuItemArray& to)
         to[i] = from[i];
 }
 
+// The style settings shown on the Style page, which names its members as the
+// object does: copied in before the sheet runs and back on OK.
+template <class FROM, class TO>
+void CopySettings(const FROM& from, TO& to)
+{
+    to.m_strFontName = from.m_strFontName;
+    to.m_nFontSize = from.m_nFontSize;
+    to.m_clrText = from.m_clrText;
+    to.m_clrBackground = from.m_clrBackground;
+    to.m_clrTextHover = from.m_clrTextHover;
+    to.m_clrBackgroundHover = from.m_clrBackgroundHover;
+    to.m_nFontStyle = from.m_nFontStyle;
+    to.m_nPaddingLeft = from.m_nPaddingLeft;
+    to.m_nPaddingTop = from.m_nPaddingTop;
+    to.m_nPaddingRight = from.m_nPaddingRight;
+    to.m_nPaddingBottom = from.m_nPaddingBottom;
+    to.m_nAnimation = from.m_nAnimation;
+    to.m_nDuration = from.m_nDuration;
+    to.m_nEasing = from.m_nEasing;
+}
+
 } // namespace
 
 void COrvaneExtension::Properties(HWND hWndParent)
@@ -34,38 +55,12 @@ void COrvaneExtension::Properties(HWND hWndParent)
     CopyItems(m_arrItems, general.m_arrItems);
     general.m_pDocument = &m_docSiteStructure;
 
-    style.m_strFontName = m_strFontName;
-    style.m_nFontSize = m_nFontSize;
-    style.m_clrText = m_clrText;
-    style.m_clrBackground = m_clrBackground;
-    style.m_clrTextHover = m_clrTextHover;
-    style.m_clrBackgroundHover = m_clrBackgroundHover;
-    style.m_nFontStyle = m_nFontStyle;
-    style.m_nPaddingLeft = m_nPaddingLeft;
-    style.m_nPaddingTop = m_nPaddingTop;
-    style.m_nPaddingRight = m_nPaddingRight;
-    style.m_nPaddingBottom = m_nPaddingBottom;
-    style.m_nAnimation = m_nAnimation;
-    style.m_nDuration = m_nDuration;
-    style.m_nEasing = m_nEasing;
+    CopySettings(*this, style);
 
     if (sheet.DoModal() != IDOK)
         return;
 
     CopyItems(general.m_arrItems, m_arrItems);
-    m_strFontName = style.m_strFontName;
-    m_nFontSize = style.m_nFontSize;
-    m_clrText = style.m_clrText;
-    m_clrBackground = style.m_clrBackground;
-    m_clrTextHover = style.m_clrTextHover;
-    m_clrBackgroundHover = style.m_clrBackgroundHover;
-    m_nFontStyle = style.m_nFontStyle;
-    m_nPaddingLeft = style.m_nPaddingLeft;
-    m_nPaddingTop = style.m_nPaddingTop;
-    m_nPaddingRight = style.m_nPaddingRight;
-    m_nPaddingBottom = style.m_nPaddingBottom;
-    m_nAnimation = style.m_nAnimation;
-    m_nDuration = style.m_nDuration;
-    m_nEasing = style.m_nEasing;
+    CopySettings(style, *this);
     StoreBreakpointData();
 }
