@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/win/App.h"
+#include "framework/win/ComboItemBlocks.h"
 #include "framework/win/CommonDialogs.h"
 #include "framework/win/Controls.h"
 #include "framework/win/DataExchange.h"
