@@ -12,6 +12,7 @@
 #include "framework/win/DataExchange.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/ExceptionReport.h"
+#include "framework/win/GdiObjects.h"
 #include "framework/win/Geometry.h"
 #include "framework/win/ImageList.h"
 #include "framework/win/MessageMap.h"

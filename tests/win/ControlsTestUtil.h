@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
         UINT nMessage;
         WPARAM wParam;
         LPARAM lParam;
+        bool operator==(const Notice&) const = default;
     };
 
     explicit CTestParent(int cx = 400, int cy = 300, int x = 100, int y = 100);
@@ -38,6 +40,11 @@ private:
     UINT m_nFirst = 1;
     UINT m_nLast = 0;
 };
+
+inline void PrintTo(const CTestParent::Notice& n, std::ostream* os)
+{
+    *os << std::hex << "{0x" << n.nMessage << ", 0x" << n.wParam << ", " << std::dec << n.lParam << "}";
+}
 
 // Dispatches this thread's messages until bDone() holds or nTimeoutMs passed;
 // returns bDone()'s last answer.
