@@ -7,12 +7,12 @@
 #pragma once
 
 #include "controls/ColorPickMessages.h"
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 #include "controls/VisualStyles.h"
 #include "framework/win/Controls.h"
 #include "framework/win/DataExchange.h"
 
-class TRESSLIN_CONTROLS_API CColorPicker : public CButton {
+class TRESSLIN_API CColorPicker : public CButton {
     DECLARE_SERIAL(CColorPicker)
     DECLARE_MESSAGE_MAP()
 
@@ -57,4 +57,4 @@ private:
 
 // Saving copies the button's colour into value; loading stores value as the
 // button's colour. The control must be attached to a CColorPicker already.
-TRESSLIN_CONTROLS_API void DDX_PickerColor(CDataExchange* pDX, int nIDC, COLORREF& value);
+TRESSLIN_API void DDX_PickerColor(CDataExchange* pDX, int nIDC, COLORREF& value);

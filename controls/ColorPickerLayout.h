@@ -2,7 +2,7 @@
 // metrics, where the drop-down arrow goes, and the swatch inside the frame.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 
 struct PickerMetrics {
     int nArrowSize; // the arrow's width and height
@@ -11,8 +11,8 @@ struct PickerMetrics {
 };
 
 // nWidth is the button's current width; the height always follows the metrics.
-TRESSLIN_CONTROLS_API PickerMetrics CalcPickerMetrics(int cxEdge, int cyEdge, int cxThumb, int cyThumb, int nWidth);
+TRESSLIN_API PickerMetrics CalcPickerMetrics(int cxEdge, int cyEdge, int cxThumb, int cyThumb, int nWidth);
 // The arrow inside the button's rectangle (its own client coordinates).
-TRESSLIN_CONTROLS_API RECT PickerArrowRect(const RECT& rcButton, int nArrowSize, int cxEdge, int cyEdge);
+TRESSLIN_API RECT PickerArrowRect(const RECT& rcButton, int nArrowSize, int cxEdge, int cyEdge);
 // The colour swatch: inside the frame and left of the arrow.
-TRESSLIN_CONTROLS_API RECT PickerSwatchRect(const RECT& rcItem, const RECT& rcArrow);
+TRESSLIN_API RECT PickerSwatchRect(const RECT& rcItem, const RECT& rcArrow);

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "controls/ColorPopupLayout.h"
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 #include "framework/win/GdiObjects.h"
 #include "framework/win/Wnd.h"
 
-class TRESSLIN_CONTROLS_API CColorPopup : public CWnd {
+class TRESSLIN_API CColorPopup : public CWnd {
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -4,7 +4,7 @@
 // Colors..." button under the grid, or kPopupNone.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 
 constexpr int kPopupNone = -1;
 constexpr int kPopupCustom = -2;
@@ -31,15 +31,15 @@ struct PopupLayout {
 };
 
 // 18, or more when the margin would leave a swatch under 5 pixels.
-TRESSLIN_CONTROLS_API int PopupBoxSize(int nMargin);
-TRESSLIN_CONTROLS_API PopupLayout CalcPopupLayout(const PopupLayoutInput& in);
+TRESSLIN_API int PopupBoxSize(int nMargin);
+TRESSLIN_API PopupLayout CalcPopupLayout(const PopupLayoutInput& in);
 // Client rectangle of colour cell nIndex.
-TRESSLIN_CONTROLS_API RECT PopupCellRect(int nIndex, int nMargin, int nBoxSize);
+TRESSLIN_API RECT PopupCellRect(int nIndex, int nMargin, int nBoxSize);
 // The position under client point (x, y); nHot when the point is over none.
-TRESSLIN_CONTROLS_API int PopupHitTest(int x, int y, const PopupLayout& layout, int nMargin, int nBoxSize,
+TRESSLIN_API int PopupHitTest(int x, int y, const PopupLayout& layout, int nMargin, int nBoxSize,
                                        int nCount, int nHot);
 
 enum class PopupKey { Up, Down, Left, Right };
 // Where an arrow key moves the cursor from nHot; the custom button counts as
 // one more stop after the last cell and before the first.
-TRESSLIN_CONTROLS_API int PopupKeyStep(PopupKey key, int nHot, int nCount);
+TRESSLIN_API int PopupKeyStep(PopupKey key, int nHot, int nCount);

@@ -4,7 +4,7 @@
 // its own and opening the popup on #FF00FF or #00FFFF finds one cell.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 
 struct ColorTableEntry {
     COLORREF clrColor;
@@ -13,7 +13,7 @@ struct ColorTableEntry {
 
 constexpr int kColorTableCount = 140;
 
-extern TRESSLIN_CONTROLS_API const ColorTableEntry ColorTable[kColorTableCount];
+extern TRESSLIN_API const ColorTableEntry ColorTable[kColorTableCount];
 
 // The first index whose colour is exactly clr, or -1.
-TRESSLIN_CONTROLS_API int FindColorIndex(COLORREF clr);
+TRESSLIN_API int FindColorIndex(COLORREF clr);

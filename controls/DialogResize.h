@@ -13,7 +13,7 @@
 //   }
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 #include "controls/DialogResizeLayout.h"
 #include "framework/base/Array.h"
 #include "framework/win/Dialog.h"
@@ -26,7 +26,7 @@ struct ResizeMapEntry {
 
 constexpr int kResizeGripperID = 0xE801;
 
-class TRESSLIN_CONTROLS_API CDialogResize : public CDialog {
+class TRESSLIN_API CDialogResize : public CDialog {
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -2,7 +2,7 @@
 // client area has grown by (dx, dy) since the layout was recorded.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 
 constexpr DWORD RESIZE_SIZE_X = 0x0001;  // right edge follows the width
 constexpr DWORD RESIZE_SIZE_Y = 0x0002;  // bottom edge follows the height
@@ -14,5 +14,5 @@ constexpr DWORD kResizePlacingFlags = 0x001F;
 
 // rcCurrent is where the control stands now; edges the flags do not name
 // stay there.
-TRESSLIN_CONTROLS_API RECT PlaceResizedControl(DWORD dwFlags, const RECT& rcRecorded, const RECT& rcCurrent, int dx,
+TRESSLIN_API RECT PlaceResizedControl(DWORD dwFlags, const RECT& rcRecorded, const RECT& rcCurrent, int dx,
                                                int dy);

@@ -6,10 +6,10 @@
 // that face, owned by the control until its window goes.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 #include "framework/win/Controls.h"
 
-class TRESSLIN_CONTROLS_API CFontCombobox : public CComboBox {
+class TRESSLIN_API CFontCombobox : public CComboBox {
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -5,11 +5,11 @@
 // entry. Each entry carries a data string that the control owns.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 #include "controls/RegKeyEx.h"
 #include "framework/win/Controls.h"
 
-class TRESSLIN_CONTROLS_API CHistoryCombo : public CComboBox {
+class TRESSLIN_API CHistoryCombo : public CComboBox {
     DECLARE_MESSAGE_MAP()
 
 public:

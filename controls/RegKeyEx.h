@@ -1,9 +1,9 @@
 // CRegKeyEx: one open registry key, closed when the object goes.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 
-class TRESSLIN_CONTROLS_API CRegKeyEx {
+class TRESSLIN_API CRegKeyEx {
 public:
     CRegKeyEx() = default;
     CRegKeyEx(const CRegKeyEx&) = delete;

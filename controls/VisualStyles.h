@@ -4,11 +4,11 @@
 // handle open, for one window and class list, until another is asked for.
 #pragma once
 
-#include "controls/ControlsExport.h"
+#include "framework/base/ModuleExport.h"
 
 #include <uxtheme.h>
 
-class TRESSLIN_CONTROLS_API CVisualStyles {
+class TRESSLIN_API CVisualStyles {
 public:
     // lpszLibrary names the library to use; one without the entry points
     // leaves every call to its fallback.

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "framework/win/Controls.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 class TRESSLIN_API CIconComboBox : public CComboBox {
     DECLARE_MESSAGE_MAP()
