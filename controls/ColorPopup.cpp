@@ -258,6 +258,12 @@ void CColorPopup::DrawCustomButton(CDC& dc)
     dc.SetBkMode(nOldMode);
 }
 
+void CColorPopup::Notify(UINT nMessage, COLORREF clr)
+{
+    if (m_pOwner && m_pOwner->m_hWnd)
+        m_pOwner->SendMessage(nMessage, clr, 0);
+}
+
 // --- the cursor ------------------------------------------------------------------
 
 void CColorPopup::SetHot(int nPosition)
@@ -272,9 +278,9 @@ void CColorPopup::SetHot(int nPosition)
     DrawPosition(dc, m_nHot);
     if (m_nHot >= 0) {
         m_clrCurrent = ColorTable[m_nHot].clrColor;
-        m_pOwner->SendMessage(WM_COLORPICK_HOVER, m_clrCurrent, 0);
+        Notify(WM_COLORPICK_HOVER, m_clrCurrent);
     } else if (m_nHot == kPopupCustom) {
-        m_pOwner->SendMessage(WM_COLORPICK_HOVER, m_clrInitial, 0);
+        Notify(WM_COLORPICK_HOVER, m_clrInitial);
     }
 }
 
@@ -339,7 +345,7 @@ void CColorPopup::EndSelection(bool bAccept)
     }
     if (!bAccept)
         m_clrCurrent = m_clrInitial;
-    m_pOwner->SendMessage(bAccept ? WM_COLORPICK_ACCEPT : WM_COLORPICK_CANCEL, m_clrCurrent, 0);
+    Notify(bAccept ? WM_COLORPICK_ACCEPT : WM_COLORPICK_CANCEL, m_clrCurrent);
     if (!m_bColorDialogOpen)
         DestroyWindow();
 }

@@ -54,6 +54,7 @@ private:
     void DrawCustomButton(CDC& dc);
     bool IsMarked(int nPosition) const { return nPosition == m_nHot || nPosition == m_nChosen; }
     void EndSelection(bool bAccept);
+    void Notify(UINT nMessage, COLORREF clr);
 
     int m_nCount;
     int m_nColumns = kPopupColumns;

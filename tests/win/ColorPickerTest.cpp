@@ -113,6 +113,13 @@ protected:
         EXPECT_NE(pPopup, nullptr);
         return pPopup;
     }
+    // Gives the button the colour, forgets the notices so far and opens.
+    CColorPopup* OpenWith(COLORREF clr)
+    {
+        m_picker->SetColor(clr);
+        m_parent.m_notices.clear();
+        return Open();
+    }
     static void MoveTo(HWND hPopup, POINT pt)
     {
         SendMessageW(hPopup, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
@@ -316,9 +323,7 @@ TEST_F(ColorPickerTest, KeysEnterAtOnceEscapeAndDeactivation)
                 {WM_COLORPICK_CANCEL, clrSeaShell}})},
     };
     for (const Case& c : cases) {
-        picker.SetColor(clrSeaShell);
-        m_parent.m_notices.clear();
-        CColorPopup* pPopup = Open();
+        CColorPopup* pPopup = OpenWith(clrSeaShell);
         ASSERT_NE(pPopup, nullptr);
         HWND hPopup = pPopup->m_hWnd;
         for (UINT nKey : c.keys)
@@ -333,15 +338,12 @@ TEST_F(ColorPickerTest, KeysEnterAtOnceEscapeAndDeactivation)
     }
 }
 
-// The mouse is shared between the test programs running at once.
 TEST_F(ColorPickerTest, ReleaseInsideAcceptsTheLastHotCellOutsideCancels)
 {
     CColorPicker& picker = MakeButton();
     const COLORREF clrStart = 0x00701919;
     for (bool bInside : {true, false}) {
-        picker.SetColor(clrStart);
-        m_parent.m_notices.clear();
-        CColorPopup* pPopup = Open();
+        CColorPopup* pPopup = OpenWith(clrStart);
         ASSERT_NE(pPopup, nullptr);
         HWND hPopup = pPopup->m_hWnd;
         MoveTo(hPopup, Centre(pPopup->GetCellRect(5)));
@@ -370,9 +372,7 @@ TEST_F(ColorPickerTest, MoreColorsRunsTheSystemDialog)
     CColorPicker& picker = MakeButton();
     const COLORREF clrStart = 0x00701919;
     for (bool bOk : {true, false}) {
-        picker.SetColor(clrStart);
-        m_parent.m_notices.clear();
-        CColorPopup* pPopup = Open();
+        CColorPopup* pPopup = OpenWith(clrStart);
         ASSERT_NE(pPopup, nullptr);
         HWND hPopup = pPopup->m_hWnd;
         MoveTo(hPopup, Centre(pPopup->GetCustomRect()));
