@@ -39,6 +39,36 @@ const LOGFONTW* CFontCombobox::GetEntryFont(int nIndex) const
     return static_cast<const LOGFONTW*>(GetItemDataPtr(nIndex));
 }
 
+void CFontCombobox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    CDC dc;
+    dc.Attach(lpDrawItemStruct->hDC);
+    dc.SetBkMode(TRANSPARENT);
+    CRect rcItem = lpDrawItemStruct->rcItem;
+    const bool bSelected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
+    FillRect(dc.GetSafeHdc(), &rcItem, GetSysColorBrush(bSelected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    dc.SetTextColor(GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const int nItem = static_cast<int>(lpDrawItemStruct->itemID);
+    if (nItem == -1) {
+        DrawFocusRect(dc.GetSafeHdc(), &rcItem);
+    } else if (const LOGFONTW* pStored = GetEntryFont(nItem)) {
+        // The entry's face at 9 points on this context.
+        LOGFONTW lf = *pStored;
+        lf.lfHeight = -MulDiv(90, dc.GetDeviceCaps(LOGPIXELSY), 720);
+        lf.lfWidth = 0;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CSelection selection(dc, font);
+        dc.DrawText(GetLBText(nItem), &rcItem, DT_SINGLELINE | DT_VCENTER);
+    }
+    dc.Detach();
+}
+
+void CFontCombobox::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    lpMeasureItemStruct->itemHeight = 14;
+}
+
 void CFontCombobox::OnDestroy()
 {
     AfxFreeItemBlocks(*this);

@@ -423,3 +423,115 @@ TEST_F(ColorPickerTest, DataExchangeLoadsAndSavesTheColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VisualStylesTest, OneOpenHandleReusedWhileWindowAndClassFit)
+{
+    CVisualStyles styles;
+    ASSERT_TRUE(styles.IsThemed()); // the test prefix has a theme, as WINE.md says
+    CTestParent first;
+    CTestParent second;
+    HTHEME hCombo = styles.OpenTheme(first.m_hWnd, L"COMBOBOX");
+    ASSERT_NE(hCombo, nullptr);
+    // The same window and a class list that begins with the one asked for,
+    // in any case: the open handle.
+    EXPECT_EQ(styles.OpenTheme(first.m_hWnd, L"combobox"), hCombo);
+    EXPECT_EQ(styles.OpenTheme(first.m_hWnd, L"COMBO"), hCombo);
+    // Another class or another window: a new handle in its place.
+    HTHEME hButton = styles.OpenTheme(first.m_hWnd, L"BUTTON");
+    ASSERT_NE(hButton, nullptr);
+    EXPECT_EQ(styles.GetOpenTheme(), hButton);
+    HTHEME hOther = styles.OpenTheme(second.m_hWnd, L"BUTTON");
+    ASSERT_NE(hOther, nullptr);
+    EXPECT_EQ(styles.GetOpenTheme(), hOther);
+    // Without a window the handle is kept too.
+    HTHEME hNoWindow = styles.OpenTheme(nullptr, L"COMBOBOX");
+    ASSERT_NE(hNoWindow, nullptr);
+    EXPECT_EQ(styles.OpenTheme(nullptr, L"COMBOBOX"), hNoWindow);
+    styles.CloseTheme();
+    EXPECT_EQ(styles.GetOpenTheme(), nullptr);
+}
+
+TEST(VisualStylesTest, ALibraryWithoutTheEntryPointsFallsBack)
+{
+    CVisualStyles styles(L"kernel32.dll");
+    CTestParent parent;
+    EXPECT_FALSE(styles.IsThemed());
+    EXPECT_EQ(styles.OpenTheme(parent.m_hWnd, L"COMBOBOX"), nullptr);
+    CDrawingSurface surface(20, 20);
+    RECT rc = {0, 0, 20, 20};
+    EXPECT_EQ(styles.DrawBackground(surface.GetSafeHdc(), 1, 1, &rc, &rc), 1);
+    EXPECT_EQ(surface.GetPixel(10, 10), 0x00FFFFFFu);
+    CVisualStyles missing(L"no-such-library.dll");
+    EXPECT_FALSE(missing.IsThemed());
+}
+
+TEST(ColorPickerClassTest, MadeByNameAndSizedWhenItCreatesItsWindow)
+{
+    const CRuntimeClass* pClass = CRuntimeClass::FromName("CColorPicker");
+    ASSERT_NE(pClass, nullptr);
+    std::unique_ptr<CObject> pObject(pClass->CreateObject());
+    ASSERT_TRUE(pObject && pObject->IsKindOf(RUNTIME_CLASS(CButton)));
+    auto* pPicker = static_cast<CColorPicker*>(pObject.get());
+    CTestParent parent;
+    ASSERT_TRUE(pPicker->Create(L"BUTTON", L"Text", WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 95, 24), &parent, 42));
+    PickerMetrics m = CalcPickerMetrics(GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE),
+        GetSystemMetrics(SM_CXHTHUMB), GetSystemMetrics(SM_CYVTHUMB), 85);
+    CRect rc;
+    pPicker->GetWindowRect(&rc);
+    parent.ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(10, 10, 10 + m.cx, 10 + m.cy));
+    EXPECT_EQ(pPicker->GetStyle() & 0x0F, static_cast<DWORD>(BS_OWNERDRAW));
+    pPicker->DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColorPopupPlacementTest, KeptOnTheScreen)
+{
+    const int cxScreen = GetSystemMetrics(SM_CXSCREEN);
+    const int cyScreen = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* pszWhere;
+        int x, y;
+        bool bAbove, bAtRightEdge;
+    } cases[] = {
+        {"top left", 50, 50, false, false},
+        {"near the bottom: above its button", 50, cyScreen - 120, true, false},
+        {"near the right edge: ends at the edge", cxScreen - 200, 50, false, true},
+    };
+    for (const Case& c : cases) {
+        CWinApp app(L"Placement Test");
+        CTestParent parent(160, 100, c.x, c.y);
+        parent.Record(WM_COLORPICK_HOVER, WM_COLORPICK_CANCEL);
+        CColorPicker picker;
+        HWND hButton = parent.AddControl(L"BUTTON", BS_PUSHBUTTON, kButtonID, 10, 10, 85, 20);
+        ASSERT_TRUE(picker.SubclassWindow(hButton));
+        parent.SendMessage(WM_COMMAND, MAKEWPARAM(kButtonID, BN_CLICKED), reinterpret_cast<LPARAM>(hButton));
+        auto* pPopup = dynamic_cast<CColorPopup*>(CWnd::FromHandlePermanent(::GetCapture()));
+        ASSERT_NE(pPopup, nullptr) << c.pszWhere;
+        CRect rcButton, rcPopup;
+        picker.GetWindowRect(&rcButton);
+        pPopup->GetWindowRect(&rcPopup);
+        EXPECT_EQ(c.bAbove ? rcPopup.bottom : rcPopup.top, c.bAbove ? rcButton.top : rcButton.bottom) << c.pszWhere;
+        EXPECT_EQ(c.bAtRightEdge ? rcPopup.right : rcPopup.left, c.bAtRightEdge ? cxScreen : rcButton.left)
+            << c.pszWhere;
+        // Each cell's tooltip is its colour's name.
+        for (int nIndex : {0, 42, 139}) {
+            wchar_t szText[80] = {};
+            TTTOOLINFOW ti = {};
+            ti.cbSize = sizeof(ti);
+            ti.lpszText = szText;
+            ASSERT_TRUE(SendMessageW(pPopup->GetToolTip(), TTM_ENUMTOOLSW, static_cast<WPARAM>(nIndex),
+                reinterpret_cast<LPARAM>(&ti)));
+            EXPECT_EQ(std::wstring(szText), std::wstring(ColorTable[nIndex].pszName));
+            EXPECT_EQ(CRect(ti.rect), pPopup->GetCellRect(nIndex));
+        }
+        SendMessageW(pPopup->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+}
+
+} // namespace

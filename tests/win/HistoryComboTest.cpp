@@ -238,3 +238,43 @@ TEST_F(HistoryComboTest, WithoutAKeyTheListStartsEmptyAndNothingIsWritten)
 }
 
 } // namespace
+
+namespace {
+
+// Looks at the entries' data as the control's destroy handling ends: after
+// the default handling the list is still there to free its strings.
+class CWatchedHistory : public CHistoryCombo {
+public:
+    std::vector<LRESULT> m_after;
+    int m_nCountAfter = -1;
+
+protected:
+    void OnDestroy()
+    {
+        CHistoryCombo::OnDestroy();
+        m_nCountAfter = GetCount();
+        for (int i = 0; i < GetCount(); ++i)
+            m_after.push_back(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i)));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWatchedHistory, CHistoryCombo)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST_F(HistoryComboTest, DestroyingTheControlFreesEveryDataString)
+{
+    StoreAll({L"http://a.example/|x", L"http://b.example/|", L"http://c.example/|y"});
+    CWatchedHistory history;
+    HWND hCombo = m_parent.AddControl(L"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 5040, 10, 10, 300, 150);
+    ASSERT_TRUE(history.SubclassWindow(hCombo));
+    history.LoadHistory(kSection);
+    ASSERT_EQ(history.GetCount(), 3);
+    EXPECT_NE(history.GetItemData(0), 0u);
+    history.DestroyWindow();
+    EXPECT_EQ(history.m_nCountAfter, 3);
+    EXPECT_EQ(history.m_after, std::vector<LRESULT>(3, 0));
+}
+
+} // namespace
