@@ -105,8 +105,6 @@ BOOL CColorPopup::CreatePopup(CPoint ptTopLeft)
     AddToolTips();
     int nIndex = FindColorIndex(m_clrInitial);
     m_nChosen = nIndex >= 0 ? nIndex : kPopupCustom;
-    // The chosen cell was laid out and painted before it was known.
-    Invalidate(FALSE);
     SetCapture();
     return TRUE;
 }
