@@ -5,7 +5,10 @@
 CTestParent::CTestParent(int cx, int cy, int x, int y)
 {
     CreateEx(0, AfxRegisterWndClass(0, LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
-        L"Controls test", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, x, y, cx, cy, nullptr, nullptr);
+        L"Controls test", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN, x, y, cx, cy, nullptr, nullptr);
+    // Shown without taking the activation from the other test programs'
+    // dialogs, which run at the same time and expect their focus to stay.
+    ShowWindow(SW_SHOWNOACTIVATE);
 }
 
 CTestParent::~CTestParent()
