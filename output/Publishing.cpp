@@ -37,6 +37,31 @@ CString GetFileNamePart(LPCWSTR lpszPath)
     return slash < 0 ? path : path.Mid(slash + 1);
 }
 
+#ifdef _WIN32
+namespace {
+
+// A colon opens a stream of another file; a device name (with any
+// extension) opens the device instead of a file.
+bool IsWindowsFileName(const CString& name)
+{
+    if (name.Find(':') >= 0)
+        return false;
+    CString stem = name;
+    const int dot = stem.Find('.');
+    if (dot >= 0)
+        stem = stem.Left(dot);
+    stem.MakeUpper();
+    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL")}) {
+        if (stem == device)
+            return false;
+    }
+    return !(stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) &&
+             stem[3] >= '1' && stem[3] <= '9');
+}
+
+} // namespace
+#endif
+
 CString GetLinkedFileCopyName(LPCWSTR lpszSource)
 {
     CString name = GetFileNamePart(lpszSource);
@@ -45,6 +70,10 @@ CString GetLinkedFileCopyName(LPCWSTR lpszSource)
         name = name.Mid(slash + 1);
     if (name == _T(".") || name == _T(".."))
         name.Empty();
+#ifdef _WIN32
+    if (!IsWindowsFileName(name))
+        name.Empty();
+#endif
     return name;
 }
 

@@ -17,5 +17,6 @@ TRESSLIN_API void CreateDirectoryPath(LPCWSTR lpszPath);
 TRESSLIN_API CString GetFileNamePart(LPCWSTR lpszPath);
 // The name a linked file is copied under: the text after the last backslash,
 // and of that the text after the last slash. Empty, "." and ".." mean the
-// link names no file, and nothing is copied.
+// link names no file, and nothing is copied; on Windows so do a name with a
+// colon and a device name (CON, NUL, COM1 ... with or without an extension).
 TRESSLIN_API CString GetLinkedFileCopyName(LPCWSTR lpszSource);
