@@ -30,6 +30,12 @@ std::vector<std::string> TemporaryFiles(const fs::path& dir)
     return names;
 }
 
+} // namespace
+
+#ifndef _WIN32
+
+namespace {
+
 void WriteResources(const HostTool& tool)
 {
     fs::create_directories(tool.m_dir / "res");
@@ -62,11 +68,6 @@ std::vector<std::string> WithTarget(std::vector<std::string> args, const std::st
     return args;
 }
 
-} // namespace
-
-#ifndef _WIN32
-
-namespace {
 
 mode_t Mode(const fs::path& path)
 {
