@@ -36,15 +36,11 @@ CString GetFileNamePart(LPCWSTR lpszPath)
     return slash < 0 ? path : path.Mid(slash + 1);
 }
 
-#ifdef _WIN32
-namespace {
-
-// A colon opens a stream of another file; a device name (with any
-// extension) opens the device instead of a file.
-bool IsWindowsFileName(const CString& name)
+bool IsDeviceOrStreamName(const CString& name)
 {
+#ifdef _WIN32
     if (name.Find(':') >= 0)
-        return false;
+        return true;
     CString stem = name;
     const int dot = stem.Find('.');
     if (dot >= 0)
@@ -52,14 +48,15 @@ bool IsWindowsFileName(const CString& name)
     stem.MakeUpper();
     for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL")}) {
         if (stem == device)
-            return false;
+            return true;
     }
-    return !(stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) &&
-             stem[3] >= '1' && stem[3] <= '9');
-}
-
-} // namespace
+    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && stem[3] >= '1' &&
+           stem[3] <= '9';
+#else
+    (void)name;
+    return false;
 #endif
+}
 
 CString GetLinkedFileCopyName(LPCWSTR lpszSource)
 {
@@ -69,10 +66,8 @@ CString GetLinkedFileCopyName(LPCWSTR lpszSource)
         name = name.Mid(slash + 1);
     if (name == _T(".") || name == _T(".."))
         name.Empty();
-#ifdef _WIN32
-    if (!IsWindowsFileName(name))
+    if (IsDeviceOrStreamName(name))
         name.Empty();
-#endif
     return name;
 }
 
