@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -21,7 +22,24 @@ POINT NodePoint(HWND hTree, HTREEITEM hItem)
     return POINT{rect.left + 3, (rect.top + rect.bottom) / 2};
 }
 
-// Starts a drag of the node; true when the tree began one.
+// Raises the sheet above every window, in the screen's bottom right corner
+// where other tests' windows seldom go, and waits until the tree is what the
+// screen shows at the point (client coordinates of the tree).
+ModalDriver::Step RaiseSheetOver(const GeneralPage& page, std::function<POINT()> where)
+{
+    return [&page, where](ModalDriver&) {
+        RECT sheet = {};
+        GetWindowRect(page.hSheet, &sheet);
+        int x = GetSystemMetrics(SM_CXSCREEN) - (sheet.right - sheet.left);
+        int y = GetSystemMetrics(SM_CYSCREEN) - (sheet.bottom - sheet.top);
+        SetWindowPos(page.hSheet, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        POINT point = where();
+        ClientToScreen(page.hTree, &point);
+        return WindowFromPoint(point) == page.hTree;
+    };
+}
+
+// Starts a drag of the node.
 void PressAndMove(HWND hTree, POINT at)
 {
     PostMessageW(hTree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x + 12, at.y + 12));
@@ -62,22 +80,21 @@ TEST(MenuDragTest, ADropMovesTheItemByItsOutcome)
         ExtensionPtr object = NewExtension();
         object->m_arrItems = ParseMenu(pszMenu);
         GeneralPage page;
+        auto dropPoint = [&] {
+            if (c.pszDrop)
+                return NodePoint(page.hTree, FindNode(page.hTree, c.pszDrop));
+            RECT client = {};
+            GetClientRect(page.hTree, &client);
+            return POINT{client.right / 2, client.bottom - 4};
+        };
         RunSheet(*object, page, {
+            RaiseSheetOver(page, dropPoint),
             [&](ModalDriver&) {
-                SetWindowPos(page.hSheet, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
                 HTREEITEM hDrag = FindNode(page.hTree, c.pszDrag);
                 PressAndMove(page.hTree, NodePoint(page.hTree, hDrag));
                 EXPECT_EQ(GetCapture(), page.hPage); // the drag has begun
                 EXPECT_NE(ImageList_GetDragImage(nullptr, nullptr), nullptr); // with an image
-                POINT drop = {};
-                if (c.pszDrop) {
-                    drop = NodePoint(page.hTree, FindNode(page.hTree, c.pszDrop));
-                } else {
-                    RECT client = {};
-                    GetClientRect(page.hTree, &client);
-                    drop = POINT{client.right / 2, client.bottom - 4};
-                }
-                MoveAndRelease(page, drop);
+                MoveAndRelease(page, dropPoint());
                 EXPECT_NE(GetCapture(), page.hPage);
                 EXPECT_EQ(TreeView_GetDropHilight(page.hTree), nullptr);
                 EXPECT_EQ(TreeShape(page.hTree), c.pszAfter);
@@ -99,8 +116,8 @@ TEST(MenuDragTest, MenuCannotBeDraggedAndADropOutsideTheTreeMovesNothing)
     object->m_arrItems = ParseMenu(L"A B");
     GeneralPage page;
     RunSheet(*object, page, {
+        RaiseSheetOver(page, [&] { return NodePoint(page.hTree, FindNode(page.hTree, L"B")); }),
         [&](ModalDriver&) {
-            SetWindowPos(page.hSheet, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             PressAndMove(page.hTree, NodePoint(page.hTree, TreeView_GetRoot(page.hTree)));
             EXPECT_NE(GetCapture(), page.hPage);
             SendMessageW(page.hTree, WM_LBUTTONUP, 0, 0);
