@@ -1,4 +1,5 @@
 #include "MenuTreeDriver.h"
+#include "TestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -126,17 +127,6 @@ HTREEITEM SelectedNode(HWND hTree)
 bool IsExpanded(HWND hTree, HTREEITEM hItem)
 {
     return (TreeView_GetItemState(hTree, hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
-}
-
-HostWindow::HostWindow()
-{
-    m_hWnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
-}
-
-HostWindow::~HostWindow()
-{
-    DestroyWindow(m_hWnd);
 }
 
 ModalDriver::Step GeneralPage::WaitForIt()

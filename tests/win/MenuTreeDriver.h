@@ -31,16 +31,6 @@ std::wstring NodeText(HWND hTree, HTREEITEM hItem);
 HTREEITEM SelectedNode(HWND hTree);
 bool IsExpanded(HWND hTree, HTREEITEM hItem);
 
-// A host window for the sheet, as the desktop host gives its own.
-class HostWindow {
-public:
-    HostWindow();
-    ~HostWindow();
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-    HWND m_hWnd;
-};
-
 // The General page of the sheet that Properties shows.
 struct GeneralPage {
     HWND hSheet = nullptr;
