@@ -27,6 +27,7 @@ const LPCWSTR kSmartLinks[] = {
 };
 
 const LPCWSTR kChoosePage = L"Click 'Select' to choose a page";
+const LPCWSTR kHistorySection = L"URL_History";
 
 // The controls of the link row, of which a state shows some.
 const int kLinkRow[] = {IDC_ITEM_URL, IDC_ITEM_PAGE_NAME, IDC_ITEM_FILE_NAME, IDC_ITEM_SMART_LINK,
@@ -152,6 +153,7 @@ void CAddChildItemDlg::UpdateOkButton()
 BOOL CAddChildItemDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_cbURL.LoadHistory(kHistorySection);
 
     m_pCurrentPage = FindCurrentPage(nullptr);
     FillBookmarks(m_pCurrentPage);
@@ -374,6 +376,7 @@ void CAddChildItemDlg::OnTextChange()
 void CAddChildItemDlg::OnOK()
 {
     UpdateData(TRUE);
+    m_cbURL.AddToHistory();
     if (m_nLinkType == kLinkFile)
         m_strURL = _T("file://") + m_strFileName;
     UpdateData(FALSE);

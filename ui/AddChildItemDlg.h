@@ -8,8 +8,10 @@
 // "smartlink:" links are recognised and kept as they are.
 #pragma once
 
+#include "controls/HistoryCombo.h"
 #include "framework/win/Controls.h"
 #include "framework/win/Dialog.h"
+#include "icons/IconComboBox.h"
 #include "site/XmlDocument.h"
 
 class CAddChildItemDlg : public CDialog {
@@ -23,9 +25,9 @@ public:
     CXmlDocument* m_pDocument = nullptr;  // the site structure; not owned
     CXmlElement* m_pCurrentPage = nullptr; // the page the host is editing, or null
     CString m_strIcon;                    // catalogue name; empty for none
-    CComboBox m_cbIcon;                   // control 5065
+    CIconComboBox m_cbIcon;               // control 5065
     CString m_strText;
-    CComboBox m_cbURL;                    // control 5040, the URL field
+    CHistoryCombo m_cbURL;                // control 5040, the URL field; remembers addresses
     CString m_strURL;                     // the link
     CString m_strPageName;                // display name of the chosen page
     int m_nLinkType = 0;                  // index in the link-type list

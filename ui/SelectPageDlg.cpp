@@ -27,14 +27,14 @@ bool IsFolder(const CXmlElement* pElement)
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CSelectPageDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSelectPageDlg, CDialogResize)
     ON_NOTIFY(NM_DBLCLK, IDC_PAGE_TREE, OnDblClick)
     ON_NOTIFY(TVN_ITEMEXPANDEDW, IDC_PAGE_TREE, OnItemExpanded)
     ON_NOTIFY(TVN_SELCHANGEDW, IDC_PAGE_TREE, OnSelChanged)
 END_MESSAGE_MAP()
 
 CSelectPageDlg::CSelectPageDlg(CWnd* pParent)
-    : CDialog(IDD_SELECT_PAGE, pParent), m_hIcon(AfxLoadIcon(IDI_WEB_SITE))
+    : CDialogResize(IDD_SELECT_PAGE, pParent), m_hIcon(AfxLoadIcon(IDI_WEB_SITE))
 {
 }
 
@@ -46,13 +46,14 @@ CSelectPageDlg::~CSelectPageDlg()
 
 void CSelectPageDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDialog::DoDataExchange(pDX);
+    CDialogResize::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_TREE, m_ctrlTree);
 }
 
 BOOL CSelectPageDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CDialogResize::OnInitDialog();
+    InitResize(TRUE, TRUE, WS_CLIPCHILDREN | WS_THICKFRAME);
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
@@ -99,6 +100,17 @@ void CSelectPageDlg::AddChildren(CXmlElement* pParent, HTREEITEM hParent)
             TVI_LAST);
         return std::optional<HTREEITEM>(hItem);
     });
+}
+
+const ResizeMapEntry* CSelectPageDlg::GetResizeMap() const
+{
+    static const ResizeMapEntry s_map[] = {
+        {IDC_PAGE_TREE, RESIZE_SIZE_X | RESIZE_SIZE_Y},
+        {IDOK, RESIZE_MOVE_X | RESIZE_MOVE_Y},
+        {IDCANCEL, RESIZE_MOVE_X | RESIZE_MOVE_Y},
+        {-1, 0},
+    };
+    return s_map;
 }
 
 HTREEITEM CSelectPageDlg::FindItem(LPCWSTR lpszText)
@@ -158,5 +170,5 @@ void CSelectPageDlg::OnOK()
         return;
     m_pSelected = reinterpret_cast<CXmlElement*>(m_ctrlTree.GetItemData(hSelected));
     if (m_pSelected && !IsFolder(m_pSelected))
-        CDialog::OnOK();
+        CDialogResize::OnOK();
 }

@@ -1,15 +1,16 @@
 // CSelectPageDlg: the page picker (template 31716). It shows the site's
 // folders and pages under "Web Site", accepts only a page and hands back the
 // page's element in m_pSelected. The folder expanded last is remembered in
-// the host's profile ("Settings", "LastExpanded").
+// the host's profile ("Settings", "LastExpanded"). The tree grows with
+// the dialog; OK and Cancel keep to the bottom right corner.
 #pragma once
 
+#include "controls/DialogResize.h"
 #include "framework/win/Controls.h"
-#include "framework/win/Dialog.h"
 #include "framework/win/ImageList.h"
 #include "site/XmlDocument.h"
 
-class CSelectPageDlg : public CDialog {
+class CSelectPageDlg : public CDialogResize {
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -27,6 +28,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    const ResizeMapEntry* GetResizeMap() const override;
 
     void OnDblClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemExpanded(NMHDR* pNMHDR, LRESULT* pResult);
