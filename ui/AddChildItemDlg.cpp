@@ -197,7 +197,8 @@ BOOL CAddChildItemDlg::OnInitDialog()
                 SetLinkState(kPage);
             }
         } else if (!bPageFound) {
-            SetDlgItemText(IDC_ITEM_LINK_LABEL, _T("&URL:"));
+            // Neither a page nor a bookmark: a web address, with its state.
+            SetLinkState(kWebAddress);
         }
     } else {
         CString strScheme = m_strURL.Left(nColon);
