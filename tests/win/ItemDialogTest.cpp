@@ -22,21 +22,6 @@ const wchar_t* const kSite =
     L"<page name=\"Home\" url=\"./index.html\" current_page=\"true\"><bookmark name=\"intro\"/></page>"
     L"</site>";
 
-HWND FindItemDialog()
-{
-    HWND hFound = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (!IsWindowVisible(hWnd) || !GetDlgItem(hWnd, IDC_ITEM_TEXT))
-                return TRUE;
-            *reinterpret_cast<HWND*>(lParam) = hWnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&hFound));
-    return hFound;
-}
-
 using DialogAction = std::function<void(HWND hDialog)>;
 
 // Opens the item dialog on the menu's only item "A" (Edit) or on "Menu"
@@ -56,7 +41,7 @@ CMenuItem RunItemDialog(const CMenuItem& item, bool bAdd, const DialogAction& ac
             page.Press(bAdd ? IDC_MENU_ADD : IDC_MENU_EDIT);
             return true;
         },
-        [&](ModalDriver&) { return (hDialog = FindItemDialog()) != nullptr; },
+        [&](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
         [&](ModalDriver&) {
             action(hDialog);
             ModalDriver::PostCommand(hDialog, bOk ? IDOK : IDCANCEL);

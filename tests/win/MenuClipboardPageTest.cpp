@@ -58,28 +58,6 @@ Bytes MenuBytesOnClipboard(size_t nBytes, size_t& nBlockSize)
     return bytes;
 }
 
-// A dialog of this thread other than the sheet: the error report.
-HWND OtherDialog(HWND hSheet)
-{
-    struct Search {
-        HWND hSheet;
-        HWND hFound;
-    } search = {hSheet, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            auto* p = reinterpret_cast<Search*>(lParam);
-            wchar_t name[16] = {};
-            GetClassNameW(hWnd, name, 16);
-            if (hWnd == p->hSheet || !IsWindowVisible(hWnd) || wcscmp(name, L"#32770") != 0)
-                return TRUE;
-            p->hFound = hWnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.hFound;
-}
-
 TEST_F(MenuClipboardPageTest, CopyPutsTheWholeMenuInTheArchiveLayout)
 {
     struct Case {
@@ -215,7 +193,7 @@ TEST_F(MenuClipboardPageTest, ABrokenPayloadIsReportedAndChangesNothing)
                 return true;
             },
             [&](ModalDriver&) {
-                hReport = OtherDialog(page.hSheet);
+                hReport = ThreadDialogOtherThan(page.hSheet);
                 return hReport != nullptr;
             },
             [&](ModalDriver&) {

@@ -151,6 +151,42 @@ bool GeneralPage::Select(const std::wstring& path) const
     return true;
 }
 
+namespace {
+
+template <class Match>
+HWND FindThreadDialog(Match match)
+{
+    struct Search {
+        Match& match;
+        HWND hFound;
+    } search = {match, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* p = reinterpret_cast<Search*>(lParam);
+            wchar_t name[16] = {};
+            GetClassNameW(hWnd, name, 16);
+            if (!IsWindowVisible(hWnd) || wcscmp(name, L"#32770") != 0 || !p->match(hWnd))
+                return TRUE;
+            p->hFound = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.hFound;
+}
+
+} // namespace
+
+HWND ThreadDialogWith(int nControl)
+{
+    return FindThreadDialog([nControl](HWND hWnd) { return GetDlgItem(hWnd, nControl) != nullptr; });
+}
+
+HWND ThreadDialogOtherThan(HWND hNot)
+{
+    return FindThreadDialog([hNot](HWND hWnd) { return hWnd != hNot; });
+}
+
 bool RunSheet(COrvaneExtension& object, GeneralPage& page, std::vector<ModalDriver::Step> steps)
 {
     HostWindow host;

@@ -31,6 +31,13 @@ std::wstring NodeText(HWND hTree, HTREEITEM hItem);
 HTREEITEM SelectedNode(HWND hTree);
 bool IsExpanded(HWND hTree, HTREEITEM hItem);
 
+// A visible dialog of this thread: one that holds the control, or any other
+// than hNot (a message box over the sheet). Found among the thread's windows
+// rather than by activation, which this program may not get while others
+// open windows.
+HWND ThreadDialogWith(int nControl);
+HWND ThreadDialogOtherThan(HWND hNot);
+
 // The General page of the sheet that Properties shows.
 struct GeneralPage {
     HWND hSheet = nullptr;

@@ -13,23 +13,10 @@
 
 namespace {
 
-// Waits for the item dialog among this thread's windows. Its activation is
-// not waited for: while other programs open windows this one may not get it.
+// Waits for the item dialog.
 ModalDriver::Step WaitForItemDialog(const GeneralPage&, HWND& hDialog)
 {
-    return [&hDialog](ModalDriver&) {
-        hDialog = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                if (!IsWindowVisible(hWnd) || !GetDlgItem(hWnd, IDC_ITEM_TEXT))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(lParam) = hWnd;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&hDialog));
-        return hDialog != nullptr;
-    };
+    return [&hDialog](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; };
 }
 
 // Waits until the item dialog has gone and the sheet is enabled again.

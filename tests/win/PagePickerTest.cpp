@@ -24,25 +24,6 @@ const wchar_t* const kSite =
     L"<other name=\"Hidden\"><page name=\"Inside\"/></other>"
     L"</site>";
 
-HWND FindDialogWith(int nControl)
-{
-    struct Search {
-        int nControl;
-        HWND hFound;
-    } search = {nControl, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            auto* p = reinterpret_cast<Search*>(lParam);
-            if (!IsWindowVisible(hWnd) || !GetDlgItem(hWnd, p->nControl))
-                return TRUE;
-            p->hFound = hWnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.hFound;
-}
-
 class PagePickerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -73,12 +54,12 @@ protected:
                 page.Press(IDC_MENU_EDIT);
                 return true;
             },
-            [&](ModalDriver&) { return (hItem = FindDialogWith(IDC_ITEM_TEXT)) != nullptr; },
+            [&](ModalDriver&) { return (hItem = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
             [&](ModalDriver&) {
                 ModalDriver::PostCommand(hItem, IDC_ITEM_SELECT_PAGE);
                 return true;
             },
-            [&](ModalDriver&) { return (hPicker = FindDialogWith(IDC_PAGE_TREE)) != nullptr; },
+            [&](ModalDriver&) { return (hPicker = ThreadDialogWith(IDC_PAGE_TREE)) != nullptr; },
             [&](ModalDriver&) { return onPicker(hPicker, GetDlgItem(hPicker, IDC_PAGE_TREE)); },
             [&](ModalDriver&) { return !IsWindow(hPicker); },
             [&](ModalDriver&) {
