@@ -2,12 +2,12 @@
 # screenshot-sheet.sh WINE_RUN PREFIX PROGRAM ARTIFACTS
 #
 # Takes screenshots, from the X display the test session runs Wine on, of the
-# module's property sheet on each of its pages (ARTIFACTS/sheet-general.png,
-# ARTIFACTS/sheet-style.png) and of its two other dialog templates as plain
-# dialogs (ARTIFACTS/dialog-item.png, ARTIFACTS/dialog-picker.png). PROGRAM is
-# sheet_screenshot.exe, which opens the window, says where it stands and waits
-# until the picture is taken. Fails when a picture is missing, has not the
-# window's size, or is blank.
+# module's windows as a user reaches them (ARTIFACTS/<shot>.png for each shot
+# below): the property sheet on each page, the item dialog in each link
+# state, the page picker over a site structure, and a drag in progress.
+# PROGRAM is sheet_screenshot.exe, which opens the window, says where it
+# stands and waits until the picture is taken. Fails when a picture is
+# missing, has not the window's size, or is blank.
 set -euo pipefail
 
 wine_run=$1
@@ -25,11 +25,10 @@ trap 'rm -rf "$work"' EXIT
 windows_path() { echo "Z:${1//\//\\}"; }
 
 status=0
-for shot in sheet-general sheet-style dialog-item dialog-picker; do
-    page=${shot#*-}
+for shot in general style item-web item-page item-email item-file picker drag; do
     out=$artifacts/$shot.png
     rm -f "$out" "$work/ready" "$work/done"
-    "$wine_run" "$prefix" "$program" "$page" "$(windows_path "$work/ready")" "$(windows_path "$work/done")" &
+    "$wine_run" "$prefix" "$program" "$shot" "$(windows_path "$work/ready")" "$(windows_path "$work/done")" &
     pid=$!
     for _ in $(seq 600); do
         [ -s "$work/ready" ] && break
