@@ -26,7 +26,6 @@ const LPCWSTR kSmartLinks[] = {
     L"smartlink://back",   L"smartlink://close", L"smartlink://print", L"smartlink://reload",
 };
 
-const LPCWSTR kChoosePage = L"Click 'Select' to choose a page";
 const LPCWSTR kHistorySection = L"URL_History";
 
 // The controls of the link row, of which a state shows some.
@@ -173,7 +172,7 @@ BOOL CAddChildItemDlg::OnInitDialog()
     int nColon = m_strURL.Find(L':');
     if (nColon < 0) {
         SetDlgItemText(IDC_ITEM_LINK_LABEL, _T("&Page:"));
-        SetDlgItemText(IDC_ITEM_PAGE_NAME, kChoosePage);
+        SetDlgItemText(IDC_ITEM_PAGE_NAME, kChoosePagePlaceholder);
         BOOL bPageFound = FALSE;
         if (m_strURL.Find(_T("./")) >= 0) {
             m_strPageName = PageNameOfLink(m_strURL);
@@ -263,7 +262,7 @@ void CAddChildItemDlg::OnLinkTypeChange()
         break;
     case kLinkPage:
         m_strURL.Empty();
-        m_strPageName = kChoosePage;
+        m_strPageName = kChoosePagePlaceholder;
         SetLinkState(kPage);
         break;
     case kLinkEmail:

@@ -3,6 +3,8 @@
 #include "extension/DllMain.h"
 
 #include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
 #include <shellapi.h>
 
 CString HelpFilePath(const CString& strModulePath)
@@ -25,4 +27,10 @@ void OpenHelpFile()
         return;
     CString strHelp = HelpFilePath(CString(szPath, static_cast<int>(nLength)));
     ShellExecuteW(nullptr, L"open", strHelp, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void OpenHelpFileOnRequest(LPARAM lParam)
+{
+    if (reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_HELP))
+        OpenHelpFile();
 }

@@ -15,3 +15,7 @@ TRESSLIN_API CString HelpFilePath(const CString& strModulePath);
 // Opens the help document of the module's own file with the shell's "open";
 // a missing document or a failing shell is not reported.
 void OpenHelpFile();
+
+// Both pages: OpenHelpFile when the notification is the sheet's Help button
+// (PSN_HELP); lParam is the notification's header.
+void OpenHelpFileOnRequest(LPARAM lParam);

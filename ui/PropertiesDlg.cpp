@@ -1,12 +1,12 @@
 #include "ui/PropertiesDlg.h"
 
-#include "framework/win/ResourceChain.h"
 #include "model/MenuBarItem.h"
 #include "ui/AddChildItemDlg.h"
 #include "ui/HelpFile.h"
 #include "ui/IconIds.h"
 #include "ui/MenuClipboard.h"
 #include "ui/PropertiesDlgIds.h"
+#include "ui/TreeImages.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,7 +17,17 @@ namespace {
 
 constexpr int kRootImage = 0;
 constexpr int kItemImage = 1;
-constexpr int kIconSize = 16;
+
+// The five strings of an item, between the item forms.
+template <class FROM, class TO>
+void CopyItemTexts(const FROM& from, TO& to)
+{
+    to.m_strText = from.m_strText;
+    to.m_strTextCopy = from.m_strTextCopy;
+    to.m_strURL = from.m_strURL;
+    to.m_strTarget = from.m_strTarget;
+    to.m_strIcon = from.m_strIcon;
+}
 
 // A node's item data is owned by the node: made here, freed by the tree's
 // deletion notification.
@@ -26,23 +36,11 @@ CMenuItem* NewItemData(const CMenuItem& source)
     auto* pItem = new (std::nothrow) CMenuItem;
     if (!pItem)
         AfxThrowMemoryException();
-    pItem->m_strText = source.m_strText;
-    pItem->m_strTextCopy = source.m_strTextCopy;
-    pItem->m_strURL = source.m_strURL;
-    pItem->m_strTarget = source.m_strTarget;
-    pItem->m_strIcon = source.m_strIcon;
+    CopyItemTexts(source, *pItem);
     // A node without children has no expansion of its own to show: its item
     // keeps the flag it came with, so that OK without a change changes nothing.
     pItem->m_bExpanded = source.m_bExpanded;
     return pItem;
-}
-
-void AddIcon(CImageList& images, UINT nID)
-{
-    HICON hIcon = AfxLoadIcon(nID, kIconSize, kIconSize);
-    images.Add(hIcon);
-    if (hIcon)
-        DestroyIcon(hIcon);
 }
 
 // A bitmap selected into a memory context for drawing; the bitmap is put back
@@ -84,12 +82,18 @@ private:
 
 void ToMenuItem(const CMenuBarItem& source, CMenuItem& target)
 {
-    target.m_strText = source.m_strText;
-    target.m_strURL = source.m_strURL;
-    target.m_strTarget = source.m_strTarget;
-    target.m_strIcon = source.m_strIcon;
-    target.m_strTextCopy = source.m_strTextCopy;
+    CopyItemTexts(source, target);
     AppendFromClipboardItem(source, target);
+}
+
+// What the item dialog hands back; the text is also the item's text copy.
+void TakeDialogValues(const CAddChildItemDlg& dialog, CMenuItem& item)
+{
+    item.m_strText = dialog.m_strText;
+    item.m_strTextCopy = dialog.m_strText;
+    item.m_strURL = dialog.m_strURL;
+    item.m_strTarget = dialog.m_strTarget;
+    item.m_strIcon = dialog.m_strIcon;
 }
 
 } // namespace
@@ -126,8 +130,7 @@ CPropertiesDlg::~CPropertiesDlg()
 
 BOOL CPropertiesDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(PSN_HELP))
-        OpenHelpFile();
+    OpenHelpFileOnRequest(lParam);
     return CPropertyPage::OnNotify(wParam, lParam, pResult);
 }
 
@@ -141,9 +144,7 @@ BOOL CPropertiesDlg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
 
-    m_imageList.Create(kIconSize, kIconSize, ILC_COLORDDB | ILC_MASK, 1, 1);
-    AddIcon(m_imageList, IDI_MENU_ROOT);
-    AddIcon(m_imageList, IDI_MENU_ITEM);
+    CreateTreeImages(m_imageList, ILC_COLORDDB | ILC_MASK, {IDI_MENU_ROOT, IDI_MENU_ITEM});
     m_ctrlTree.SetImageList(&m_imageList, TVSIL_NORMAL);
 
     InsertRoot();
@@ -242,11 +243,7 @@ void CPropertiesDlg::OnAdd()
     if (!hParent)
         hParent = m_hRoot;
     CMenuItem item;
-    item.m_strText = dialog.m_strText;
-    item.m_strTextCopy = dialog.m_strText;
-    item.m_strURL = dialog.m_strURL;
-    item.m_strTarget = dialog.m_strTarget;
-    item.m_strIcon = dialog.m_strIcon;
+    TakeDialogValues(dialog, item);
     InsertItemNode(hParent, item);
     m_ctrlTree.Expand(hParent, TVE_EXPAND);
 }
@@ -266,13 +263,8 @@ void CPropertiesDlg::OnEdit()
     dialog.m_strIcon = pData->m_strIcon;
     if (dialog.DoModal() != IDOK)
         return;
-    // The node may have gone while the dialog ran only if the tree did.
     m_ctrlTree.SetItemText(hItem, dialog.m_strText);
-    pData->m_strText = dialog.m_strText;
-    pData->m_strTextCopy = dialog.m_strText;
-    pData->m_strURL = dialog.m_strURL;
-    pData->m_strTarget = dialog.m_strTarget;
-    pData->m_strIcon = dialog.m_strIcon;
+    TakeDialogValues(dialog, *pData);
 }
 
 void CPropertiesDlg::OnDelete()
@@ -529,8 +521,8 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
     SIZE extent = {};
     GetTextExtentPoint32W(hTreeDC, strText, strText.GetLength(), &extent);
     SelectObject(hTreeDC, hOldFont);
-    int cx = kIconSize + kGap + static_cast<int>(extent.cx) + kGap;
-    int cy = std::max(kIconSize, static_cast<int>(extent.cy));
+    int cx = kTreeImageSize + kGap + static_cast<int>(extent.cx) + kGap;
+    int cy = std::max(kTreeImageSize, static_cast<int>(extent.cy));
 
     CDrawnBitmap bitmap(hTreeDC, cx, cy);
     HDC hDC = bitmap.GetSafeHdc();
@@ -540,11 +532,11 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
     RECT all = {0, 0, cx, cy};
     FillRect(hDC, &all, hMaskBrush);
     DeleteObject(hMaskBrush);
-    ImageList_Draw(m_imageList, kItemImage, hDC, 0, (cy - kIconSize) / 2, ILD_TRANSPARENT);
+    ImageList_Draw(m_imageList, kItemImage, hDC, 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
     HGDIOBJ hPrevFont = SelectObject(hDC, hFont);
     SetBkMode(hDC, TRANSPARENT);
     SetTextColor(hDC, GetSysColor(COLOR_WINDOWTEXT));
-    RECT textRect = {kIconSize + kGap, 0, cx, cy};
+    RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
     DrawTextW(hDC, strText, strText.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(hDC, hPrevFont);
     HBITMAP hBitmap = bitmap.Finish();

@@ -5,6 +5,7 @@
 #include "site/SiteStructure.h"
 #include "ui/IconIds.h"
 #include "ui/SelectPageDlgIds.h"
+#include "ui/TreeImages.h"
 
 #include <optional>
 
@@ -13,12 +14,9 @@ namespace {
 constexpr int kSiteImage = 0;
 constexpr int kPageImage = 1;
 constexpr int kFolderImage = 2;
-constexpr int kIconSize = 16;
 
 const LPCWSTR kSection = L"Settings";
 const LPCWSTR kLastExpanded = L"LastExpanded";
-// What the item dialog shows while no page is chosen.
-const LPCWSTR kChoosePage = L"Click 'Select' to choose a page";
 
 bool IsFolder(const CXmlElement* pElement)
 {
@@ -57,13 +55,7 @@ BOOL CSelectPageDlg::OnInitDialog()
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    m_imageList.Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 1, 1);
-    for (UINT nID : {IDI_WEB_SITE, IDI_PAGE, IDI_FOLDER}) {
-        HICON hIcon = AfxLoadIcon(nID, kIconSize, kIconSize);
-        m_imageList.Add(hIcon);
-        if (hIcon)
-            DestroyIcon(hIcon);
-    }
+    CreateTreeImages(m_imageList, ILC_COLOR32 | ILC_MASK, {IDI_WEB_SITE, IDI_PAGE, IDI_FOLDER});
     m_ctrlTree.SetImageList(&m_imageList, TVSIL_NORMAL);
 
     m_hRoot = m_ctrlTree.InsertItem(_T("Web Site"), kSiteImage, kSiteImage, TVI_ROOT, TVI_LAST);
@@ -72,7 +64,7 @@ BOOL CSelectPageDlg::OnInitDialog()
     m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
 
     HTREEITEM hPreselected = nullptr;
-    if (!m_strPreselect.IsEmpty() && m_strPreselect != kChoosePage)
+    if (!m_strPreselect.IsEmpty() && m_strPreselect != kChoosePagePlaceholder)
         hPreselected = FindItem(m_strPreselect);
     if (hPreselected) {
         m_ctrlTree.SelectItem(hPreselected);

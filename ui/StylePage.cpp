@@ -36,8 +36,7 @@ CStylePage::~CStylePage() = default;
 
 BOOL CStylePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(PSN_HELP))
-        OpenHelpFile();
+    OpenHelpFileOnRequest(lParam);
     return CPropertyPage::OnNotify(wParam, lParam, pResult);
 }
 
