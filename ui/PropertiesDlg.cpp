@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kRootImage = 0;
 constexpr int kItemImage = 1;
 
 // The five strings of an item, between the item forms.

@@ -108,20 +108,21 @@ TEST(HelpFileTest, TheHelpButtonOpensTheDocumentBesideTheModule)
         DeleteFileW(PdfRecorder::OpenedPath().c_str());
         ExtensionPtr object = NewExtension();
         GeneralPage page;
-        int nTicks = 0;
         RunSheet(*object, page, {
             [&](ModalDriver&) {
                 SendMessageW(page.hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
                 ModalDriver::PressSheetButton(page.hSheet, PSBTN_HELP);
                 return true;
             },
-            // The recorder runs as a process of its own.
-            [&](ModalDriver&) { return !PdfRecorder::Opened().empty() || ++nTicks == 500; },
             [&](ModalDriver&) {
                 page.PressCancel();
                 return true;
             },
         });
+        // The viewer is a process of its own, started by the shell: give it
+        // time on a busy machine.
+        for (int i = 0; i < 300 && PdfRecorder::Opened().empty(); ++i)
+            Sleep(100);
         EXPECT_EQ(U8(PdfRecorder::Opened().c_str()).CompareNoCase(document.c_str()), 0)
             << PdfRecorder::Opened();
     }
