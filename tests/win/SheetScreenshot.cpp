@@ -98,9 +98,24 @@ int wmain(int argc, wchar_t** argv)
             });
             steps.push_back([&](ModalDriver&) { return (hShot = ThreadDialogWith(IDC_PAGE_TREE)) != nullptr; });
         }
-    } else if (what == L"drag") {
+    } else { // general, drag
         steps.push_back([&](ModalDriver&) {
             hShot = page.hSheet;
+            return true;
+        });
+    }
+    steps.push_back([&](ModalDriver&) {
+        // Other tests put their windows up at the screen's top left while
+        // this runs: the picture is taken above them all, in the bottom
+        // right corner.
+        RECT rc = {};
+        GetWindowRect(hShot, &rc);
+        SetWindowPos(hShot, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left),
+            GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        return true;
+    });
+    if (what == L"drag") {
+        steps.push_back([&](ModalDriver&) {
             POINT from = NodeCentre(page.hTree, FindNode(page.hTree, L"BLOG/CSS"));
             PostMessageW(page.hTree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 12, from.y + 12));
             SendMessageW(page.hTree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
@@ -108,11 +123,6 @@ int wmain(int argc, wchar_t** argv)
             over.x += 20;
             MapWindowPoints(page.hTree, page.hPage, &over, 1);
             SendMessageW(page.hPage, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
-            return true;
-        });
-    } else {
-        steps.push_back([&](ModalDriver&) {
-            hShot = page.hSheet;
             return true;
         });
     }
