@@ -150,25 +150,45 @@ TEST_F(MenuClipboardPageTest, PasteReplacesTheWholeMenuWithItemsExpanded)
     }
 }
 
-TEST_F(MenuClipboardPageTest, PasteOfAnEmptyMenuChangesNothing)
+// Bytes that another program (or another object's sheet) put on the
+// clipboard: the empty menu changes nothing, the one-item example replaces
+// the menu with its item.
+TEST_F(MenuClipboardPageTest, PasteReadsTheArchiveLayout)
 {
-    PutMenuBytes(Hex("00 00"));
-    ExtensionPtr object = NewExtension();
-    object->m_arrItems = ParseMenu(L"A(B)");
-    GeneralPage page;
-    RunSheet(*object, page, {
-        [&](ModalDriver&) {
-            EXPECT_TRUE(page.IsEnabled(IDC_MENU_PASTE));
-            page.Press(IDC_MENU_PASTE);
-            return true;
-        },
-        [&](ModalDriver&) {
-            EXPECT_EQ(TreeShape(page.hTree), L"A(B)");
-            page.PressOk();
-            return true;
-        },
-    });
-    EXPECT_EQ(MenuShape(object->m_arrItems), L"A(B)");
+    struct Case {
+        const char* pszBytes;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {"00 00", L"A(B)"},
+        {"01 00 FF FE FF 04 48 00 6F 00 6D 00 65 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 "
+         "FF FE FF 04 48 00 6F 00 6D 00 65 00 00 00", L"Home"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszBytes);
+        PutMenuBytes(Hex(c.pszBytes));
+        ExtensionPtr object = NewExtension();
+        object->m_arrItems = ParseMenu(L"A(B)");
+        GeneralPage page;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                EXPECT_TRUE(page.IsEnabled(IDC_MENU_PASTE));
+                page.Press(IDC_MENU_PASTE);
+                return true;
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(TreeShape(page.hTree), c.pszAfter);
+                page.PressOk();
+                return true;
+            },
+        });
+        ASSERT_EQ(MenuShape(object->m_arrItems), c.pszAfter);
+        if (std::wstring(c.pszAfter) == L"Home") {
+            const CMenuItem& home = object->m_arrItems[0];
+            EXPECT_EQ(home.m_strTextCopy, _T("Home"));
+            EXPECT_EQ(home.m_strURL + home.m_strTarget + home.m_strIcon, _T(""));
+        }
+    }
 }
 
 // Data that ends early or is not a menu is reported to the user; the tree
