@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -224,8 +225,9 @@ TEST(HostEditTest, CancelLeavesTheFileAsItWas)
     DeleteFileW(path.c_str());
 }
 
-// The whole road through the tool: Add in the item dialog, Move Up, OK; then
-// the tool's export shows the new tree.
+// The whole road through the tool, with a site structure: Add in the item
+// dialog (which offers the current page's bookmarks), Move Up, OK; then the
+// tool's export shows the new tree.
 TEST(HostEditTest, AnItemAddedAndMovedInTheSheetIsInTheExportedMenu)
 {
     constexpr int kItemText = 142;
@@ -238,8 +240,12 @@ TEST(HostEditTest, AnItemAddedAndMovedInTheSheetIsInTheExportedMenu)
     menu->m_arrItems[0].m_strText = _T("First");
     menu->m_arrItems[1].m_strText = _T("Second");
     WriteBytes(path, Store(*menu));
+    std::wstring site = TempFile(L"tresslin-edit-site.xml");
+    const char* pszSite = "<site><page name=\"Home\" url=\"./index.html\" current_page=\"true\">"
+                          "<bookmark name=\"top\"/></page></site>";
+    WriteBytes(site, Bytes(pszSite, pszSite + strlen(pszSite)));
 
-    Child child(EditCommand(path));
+    Child child(EditCommand(path) + L" --site \"" + site + L"\"");
     ASSERT_TRUE(child.m_bStarted);
     HWND hSheet = child.WaitForSheet();
     ASSERT_NE(hSheet, nullptr);
@@ -253,6 +259,8 @@ TEST(HostEditTest, AnItemAddedAndMovedInTheSheetIsInTheExportedMenu)
 
     HWND hDialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (hDialog = FindDialogWith(child.m_info.dwProcessId, kItemText)) != nullptr; }));
+    constexpr int kBookmarks = 265;
+    EXPECT_EQ(SendDlgItemMessageW(hDialog, kBookmarks, CB_GETCOUNT, 0, 0), 2); // "" and "top"
     SetWindowTextW(GetDlgItem(hDialog, kItemText), L"Added");
     PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(hDialog); }));
@@ -275,6 +283,7 @@ TEST(HostEditTest, AnItemAddedAndMovedInTheSheetIsInTheExportedMenu)
     EXPECT_LT(nFirst, nAdded) << json;
     EXPECT_LT(nAdded, nSecond) << json;
     DeleteFileW(path.c_str());
+    DeleteFileW(site.c_str());
 }
 
 TEST(HostEditTest, AMissingMenuIsBadInputAndShowsNoSheet)
