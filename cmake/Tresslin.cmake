@@ -23,12 +23,12 @@ macro(tresslin_find_gtest)
   endif()
 endmacro()
 
-# tresslin_add_test(name [RESOURCE_LOCK lock] source...): one test executable
-# linked with the module, the framework and GoogleTest (with our own main),
-# its cases registered with CTest. Cases discovered when ctest starts get
-# their properties here, as set_tests_properties cannot name them.
+# tresslin_add_test(name [RUN_SERIAL] [RESOURCE_LOCK lock] source...): one
+# test executable linked with the module, the framework and GoogleTest (with
+# our own main), its cases registered with CTest. Cases discovered when ctest
+# starts get their properties here, as set_tests_properties cannot name them.
 function(tresslin_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCE_LOCK" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "RESOURCE_LOCK" "")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/TestUtil.cpp)
   target_link_libraries(${name} PRIVATE tresslin_module tresslinfw ${TRESSLIN_GTEST})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -42,6 +42,9 @@ function(tresslin_add_test name)
   set(properties TIMEOUT 120)
   if(arg_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  endif()
+  if(arg_RUN_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
     PROPERTIES ${properties})
