@@ -23,11 +23,13 @@ macro(tresslin_find_gtest)
   endif()
 endmacro()
 
-# tresslin_add_test(name source...): one test executable linked with the
-# module, the framework and GoogleTest (with our own main), its cases
-# registered with CTest.
+# tresslin_add_test(name [RUN_SERIAL] [RESOURCE_LOCK lock] source...): one
+# test executable linked with the module, the framework and GoogleTest (with
+# our own main), its cases registered with CTest. Cases discovered when ctest
+# starts get their properties here, as set_tests_properties cannot name them.
 function(tresslin_add_test name)
-  add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/TestUtil.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "RESOURCE_LOCK" "")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/TestUtil.cpp)
   target_link_libraries(${name} PRIVATE tresslin_module tresslinfw ${TRESSLIN_GTEST})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # A cross-built test lists its cases under Wine, which is set up for the
@@ -37,6 +39,13 @@ function(tresslin_add_test name)
   else()
     set(discovery_mode POST_BUILD)
   endif()
+  set(properties TIMEOUT 120)
+  if(arg_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  endif()
+  if(arg_RUN_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES ${properties})
 endfunction()

@@ -19,8 +19,11 @@ namespace {
 void RunEdit(const Invocation& invocation, std::string& strStdout)
 {
     const std::string& strPath = invocation.positionals[0];
+    CheckHostOptions(invocation);
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, strPath);
+    // The site structure gives the item dialog its pages and bookmarks.
+    ApplyHostOptions(*menu.object, invocation);
     std::string before = StoreRecord(*menu.object);
 
     CWinApp app(L"Tresslin");
@@ -60,5 +63,5 @@ extern const CommandInfo kEditCommand = {
     "The record is written back when the sheet was closed with OK and the menu,\n"
     "a setting or the current breakpoint's font size changed; with \"-\" the\n"
     "record read from standard input goes to standard output, edited or not.",
-    1, 1, {}, RunEdit,
+    1, 1, HostOptions(), RunEdit,
 };

@@ -1,6 +1,121 @@
 #include "ui/PropertiesDlg.h"
 
+#include "model/MenuBarItem.h"
+#include "ui/AddChildItemDlg.h"
+#include "ui/HelpFile.h"
+#include "ui/IconIds.h"
+#include "ui/MenuClipboard.h"
 #include "ui/PropertiesDlgIds.h"
+#include "ui/TreeImages.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int kItemImage = 1;
+
+// The five strings of an item, between the item forms.
+template <class FROM, class TO>
+void CopyItemTexts(const FROM& from, TO& to)
+{
+    to.m_strText = from.m_strText;
+    to.m_strTextCopy = from.m_strTextCopy;
+    to.m_strURL = from.m_strURL;
+    to.m_strTarget = from.m_strTarget;
+    to.m_strIcon = from.m_strIcon;
+}
+
+// A node's item data is owned by the node: made here, freed by the tree's
+// deletion notification.
+CMenuItem* NewItemData(const CMenuItem& source)
+{
+    auto* pItem = new (std::nothrow) CMenuItem;
+    if (!pItem)
+        AfxThrowMemoryException();
+    CopyItemTexts(source, *pItem);
+    // A node without children has no expansion of its own to show: its item
+    // keeps the flag it came with, so that OK without a change changes nothing.
+    pItem->m_bExpanded = source.m_bExpanded;
+    return pItem;
+}
+
+// A bitmap selected into a memory context for drawing; the bitmap is put back
+// out of the context before anyone else may use it.
+class CDrawnBitmap {
+public:
+    CDrawnBitmap(HDC hReference, int cx, int cy)
+        : m_hDC(CreateCompatibleDC(hReference)), m_hBitmap(CreateCompatibleBitmap(hReference, cx, cy))
+    {
+        if (m_hDC && m_hBitmap)
+            m_hPrevious = SelectObject(m_hDC, m_hBitmap);
+    }
+    CDrawnBitmap(const CDrawnBitmap&) = delete;
+    CDrawnBitmap& operator=(const CDrawnBitmap&) = delete;
+    ~CDrawnBitmap()
+    {
+        Finish();
+        if (m_hBitmap)
+            DeleteObject(m_hBitmap);
+        if (m_hDC)
+            DeleteDC(m_hDC);
+    }
+    HDC GetSafeHdc() const { return m_hPrevious ? m_hDC : nullptr; }
+    // Ends the drawing; the bitmap is free to be copied from then on.
+    HBITMAP Finish()
+    {
+        if (m_hPrevious) {
+            SelectObject(m_hDC, m_hPrevious);
+            m_hPrevious = nullptr;
+        }
+        return m_hBitmap;
+    }
+
+private:
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hPrevious = nullptr;
+};
+
+void ToMenuItem(const CMenuBarItem& source, CMenuItem& target)
+{
+    CopyItemTexts(source, target);
+    AppendFromClipboardItem(source, target);
+}
+
+// What the item dialog hands back; the text is also the item's text copy.
+void TakeDialogValues(const CAddChildItemDlg& dialog, CMenuItem& item)
+{
+    item.m_strText = dialog.m_strText;
+    item.m_strTextCopy = dialog.m_strText;
+    item.m_strURL = dialog.m_strURL;
+    item.m_strTarget = dialog.m_strTarget;
+    item.m_strIcon = dialog.m_strIcon;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPropertiesDlg, CPropertyPage)
+    ON_BN_CLICKED(IDC_MENU_ADD, OnAdd)
+    ON_BN_CLICKED(IDC_MENU_EDIT, OnEdit)
+    ON_BN_CLICKED(IDC_MENU_DELETE, OnDelete)
+    ON_NOTIFY(TVN_ITEMEXPANDINGW, IDC_MENU_TREE, OnItemExpanding)
+    ON_NOTIFY(TVN_DELETEITEMW, IDC_MENU_TREE, OnDeleteTreeItem)
+    ON_NOTIFY(TVN_ITEMEXPANDEDW, IDC_MENU_TREE, OnItemExpanded)
+    ON_BN_CLICKED(IDC_MENU_MOVE_UP, OnMoveUp)
+    ON_BN_CLICKED(IDC_MENU_MOVE_DOWN, OnMoveDown)
+    ON_NOTIFY(NM_DBLCLK, IDC_MENU_TREE, OnDblClick)
+    ON_NOTIFY(TVN_BEGINDRAGW, IDC_MENU_TREE, OnBeginDrag)
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_NOTIFY(TVN_SELCHANGEDW, IDC_MENU_TREE, OnSelChanged)
+    ON_BN_CLICKED(IDC_MENU_MOVE_LEFT, OnMoveLeft)
+    ON_BN_CLICKED(IDC_MENU_MOVE_RIGHT, OnMoveRight)
+    ON_BN_CLICKED(IDC_MENU_COPY, OnCopy)
+    ON_BN_CLICKED(IDC_MENU_PASTE, OnPaste)
+END_MESSAGE_MAP()
 
 CPropertiesDlg::CPropertiesDlg()
     : CPropertyPage(IDD_PROPERTIES_GENERAL)
@@ -12,8 +127,455 @@ CPropertiesDlg::~CPropertiesDlg()
     delete m_pDragImage;
 }
 
+BOOL CPropertiesDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    OpenHelpFileOnRequest(lParam);
+    return CPropertyPage::OnNotify(wParam, lParam, pResult);
+}
+
 void CPropertiesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_MENU_TREE, m_ctrlTree);
+}
+
+BOOL CPropertiesDlg::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+
+    CreateTreeImages(m_imageList, ILC_COLORDDB | ILC_MASK, {IDI_MENU_ROOT, IDI_MENU_ITEM});
+    m_ctrlTree.SetImageList(&m_imageList, TVSIL_NORMAL);
+
+    InsertRoot();
+    for (int i = 0; i < m_arrItems.GetSize(); ++i)
+        AddItemToTree(m_hRoot, m_arrItems[i]);
+    m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
+
+    UpdateButtons();
+    UpdatePasteButton();
+    return TRUE;
+}
+
+void CPropertiesDlg::InsertRoot()
+{
+    m_hRoot = m_ctrlTree.InsertItem(_T("Menu"), TVI_ROOT, TVI_LAST);
+}
+
+HTREEITEM CPropertiesDlg::InsertItemNode(HTREEITEM hParent, const CMenuItem& item, HTREEITEM hInsertAfter)
+{
+    std::unique_ptr<CMenuItem> pData(NewItemData(item));
+    HTREEITEM hItem = m_ctrlTree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, item.m_strText,
+        kItemImage, kItemImage, 0, 0, reinterpret_cast<LPARAM>(pData.get()), hParent, hInsertAfter);
+    if (hItem)
+        pData.release();
+    return hItem;
+}
+
+CMenuItem* CPropertiesDlg::ItemData(HTREEITEM hItem) const
+{
+    return hItem ? reinterpret_cast<CMenuItem*>(m_ctrlTree.GetItemData(hItem)) : nullptr;
+}
+
+void CPropertiesDlg::AddItemToTree(HTREEITEM hParent, const CMenuItem& item)
+{
+    HTREEITEM hItem = InsertItemNode(hParent, item);
+    if (!hItem)
+        return;
+    for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
+        AddItemToTree(hItem, item.m_arrChildren[i]);
+    m_ctrlTree.Expand(hItem, item.m_bExpanded ? TVE_EXPAND : TVE_COLLAPSE);
+}
+
+void CPropertiesDlg::CollectItems(HTREEITEM hItem, CMenuItemArray& arrItems, CMenuItem* pParentItem, BOOL bToArray)
+{
+    for (HTREEITEM hChild = m_ctrlTree.GetChildItem(hItem); hChild; hChild = m_ctrlTree.GetNextSiblingItem(hChild)) {
+        CMenuItem item;
+        if (const CMenuItem* pData = ItemData(hChild))
+            item = *pData;
+        if (m_ctrlTree.GetChildItem(hChild))
+            item.m_bExpanded = (m_ctrlTree.GetItemState(hChild, TVIS_EXPANDED) & TVIS_EXPANDED) ? 1 : 0;
+        CollectItems(hChild, arrItems, &item, FALSE);
+        if (bToArray)
+            arrItems.Add(item);
+        else
+            pParentItem->m_arrChildren.Add(item);
+    }
+}
+
+void CPropertiesDlg::OnOK()
+{
+    m_arrItems.RemoveAll();
+    CMenuItem scratch;
+    CollectItems(m_hRoot, m_arrItems, &scratch, TRUE);
+    CPropertyPage::OnOK();
+}
+
+CString CPropertiesDlg::GetUniqueItemText()
+{
+    for (int n = 1;; ++n) {
+        CString strText;
+        strText.Format(_T("Item%d"), n);
+        if (!m_ctrlTree.ItemHasChildren(m_hRoot) || !HasItemText(strText, m_hRoot))
+            return strText;
+    }
+}
+
+BOOL CPropertiesDlg::HasItemText(const CString& strText, HTREEITEM hItem)
+{
+    for (HTREEITEM hChild = m_ctrlTree.GetChildItem(hItem); hChild; hChild = m_ctrlTree.GetNextSiblingItem(hChild)) {
+        if (m_ctrlTree.GetItemText(hChild).CompareNoCase(strText) == 0 || HasItemText(strText, hChild))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CPropertiesDlg::OnAdd()
+{
+    CAddChildItemDlg dialog;
+    dialog.m_bAddMode = 1;
+    dialog.m_pDocument = m_pDocument;
+    dialog.m_strText = GetUniqueItemText();
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    HTREEITEM hParent = m_ctrlTree.GetSelectedItem();
+    if (!hParent)
+        hParent = m_hRoot;
+    CMenuItem item;
+    TakeDialogValues(dialog, item);
+    InsertItemNode(hParent, item);
+    m_ctrlTree.Expand(hParent, TVE_EXPAND);
+}
+
+void CPropertiesDlg::OnEdit()
+{
+    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
+    CMenuItem* pData = hItem == m_hRoot ? nullptr : ItemData(hItem);
+    if (!pData)
+        return;
+    CAddChildItemDlg dialog;
+    dialog.m_bAddMode = 0;
+    dialog.m_pDocument = m_pDocument;
+    dialog.m_strText = pData->m_strText;
+    dialog.m_strURL = pData->m_strURL;
+    dialog.m_strTarget = pData->m_strTarget;
+    dialog.m_strIcon = pData->m_strIcon;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_ctrlTree.SetItemText(hItem, dialog.m_strText);
+    TakeDialogValues(dialog, *pData);
+}
+
+void CPropertiesDlg::OnDelete()
+{
+    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
+    if (hItem && hItem != m_hRoot)
+        m_ctrlTree.DeleteItem(hItem);
+}
+
+void CPropertiesDlg::OnDeleteTreeItem(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* pTreeView = reinterpret_cast<NMTREEVIEWW*>(pNMHDR);
+    delete reinterpret_cast<CMenuItem*>(pTreeView->itemOld.lParam);
+    *pResult = 0;
+}
+
+void CPropertiesDlg::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* pTreeView = reinterpret_cast<NMTREEVIEWW*>(pNMHDR);
+    *pResult = pTreeView->itemNew.hItem == m_hRoot && (pTreeView->action & TVE_COLLAPSE) ? 1 : 0;
+}
+
+void CPropertiesDlg::OnItemExpanded(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // Some trees collapse on the keyboard's request even when the expanding
+    // notification refused it: open "Menu" again.
+    auto* pTreeView = reinterpret_cast<NMTREEVIEWW*>(pNMHDR);
+    if (pTreeView->itemNew.hItem == m_hRoot && !(m_ctrlTree.GetItemState(m_hRoot, TVIS_EXPANDED) & TVIS_EXPANDED))
+        m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
+    *pResult = 0;
+}
+
+void CPropertiesDlg::OnDblClick(NMHDR*, LRESULT* pResult)
+{
+    OnEdit();
+    *pResult = 0;
+}
+
+void CPropertiesDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
+{
+    UpdateButtons();
+    *pResult = 0;
+}
+
+HTREEITEM CPropertiesDlg::MoveTreeItem(HTREEITEM hItem, HTREEITEM hNewParent, HTREEITEM hInsertAfter,
+                                       BOOL bFirstUnderOldParent)
+{
+    if (!hItem || !hNewParent)
+        return nullptr;
+    if (hItem == hNewParent)
+        return hItem;
+    if (hNewParent == m_ctrlTree.GetParentItem(hItem) && bFirstUnderOldParent)
+        hInsertAfter = TVI_FIRST;
+    for (HTREEITEM hAncestor = hNewParent; hAncestor; hAncestor = m_ctrlTree.GetParentItem(hAncestor)) {
+        if (hAncestor == hItem)
+            return nullptr;
+    }
+
+    WCHAR szText[1024] = {};
+    TVITEMW item = {};
+    item.hItem = hItem;
+    item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+    item.stateMask = ~static_cast<UINT>(TVIS_SELECTED | TVIS_DROPHILITED | TVIS_EXPANDED | TVIS_EXPANDEDONCE |
+                                        TVIS_EXPANDPARTIAL);
+    item.pszText = szText;
+    item.cchTextMax = static_cast<int>(std::size(szText));
+    if (!m_ctrlTree.GetItem(&item))
+        return nullptr;
+    CString strText = m_ctrlTree.GetItemText(hItem); // whole, however long
+    const CMenuItem* pOldData = ItemData(hItem);
+    std::unique_ptr<CMenuItem> pData(pOldData ? new (std::nothrow) CMenuItem(*pOldData) : nullptr);
+    if (pOldData && !pData)
+        AfxThrowMemoryException();
+
+    HTREEITEM hNew = m_ctrlTree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE,
+        strText, item.iImage, item.iSelectedImage, item.state & item.stateMask, item.stateMask,
+        reinterpret_cast<LPARAM>(pData.get()), hNewParent, hInsertAfter);
+    if (!hNew)
+        return nullptr;
+    pData.release();
+    m_ctrlTree.SetItemText(hNew, strText);
+
+    HTREEITEM hChild = m_ctrlTree.GetChildItem(hItem);
+    while (hChild) {
+        HTREEITEM hNext = m_ctrlTree.GetNextSiblingItem(hChild);
+        MoveTreeItem(hChild, hNew, TVI_LAST, TRUE);
+        hChild = hNext;
+    }
+    m_ctrlTree.DeleteItem(hItem);
+    return hNew;
+}
+
+void CPropertiesDlg::SelectMoved(HTREEITEM hItem)
+{
+    if (hItem)
+        m_ctrlTree.SelectItem(hItem);
+}
+
+void CPropertiesDlg::OnMoveUp()
+{
+    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
+    if (!hItem || hItem == m_hRoot)
+        return;
+    HTREEITEM hPrevious = m_ctrlTree.GetPrevSiblingItem(hItem);
+    if (!hPrevious)
+        return;
+    HTREEITEM hBefore = m_ctrlTree.GetPrevSiblingItem(hPrevious);
+    SelectMoved(MoveTreeItem(hItem, m_ctrlTree.GetParentItem(hItem), hBefore ? hBefore : TVI_FIRST, FALSE));
+}
+
+void CPropertiesDlg::OnMoveDown()
+{
+    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
+    if (!hItem || hItem == m_hRoot)
+        return;
+    HTREEITEM hNext = m_ctrlTree.GetNextSiblingItem(hItem);
+    if (!hNext)
+        return;
+    SelectMoved(MoveTreeItem(hItem, m_ctrlTree.GetParentItem(hItem), hNext, FALSE));
+}
+
+void CPropertiesDlg::OnMoveLeft()
+{
+    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
+    if (!hItem || hItem == m_hRoot)
+        return;
+    HTREEITEM hParent = m_ctrlTree.GetParentItem(hItem);
+    if (!hParent || hParent == m_hRoot)
+        return;
+    SelectMoved(MoveTreeItem(hItem, m_ctrlTree.GetParentItem(hParent), hParent, FALSE));
+}
+
+void CPropertiesDlg::OnMoveRight()
+{
+    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
+    if (!hItem || hItem == m_hRoot)
+        return;
+    HTREEITEM hPrevious = m_ctrlTree.GetPrevSiblingItem(hItem);
+    if (!hPrevious)
+        return;
+    SelectMoved(MoveTreeItem(hItem, hPrevious, TVI_LAST, FALSE));
+}
+
+void CPropertiesDlg::UpdateButtons()
+{
+    HTREEITEM hSelected = m_ctrlTree.GetSelectedItem();
+    HTREEITEM hParent = hSelected ? m_ctrlTree.GetParentItem(hSelected) : nullptr;
+    // With nothing selected the first child of "no parent" is the top level's
+    // first node, "Menu", so Up and "<<" stay enabled and do nothing.
+    HTREEITEM hFirst = hParent ? m_ctrlTree.GetChildItem(hParent) : m_ctrlTree.GetRootItem();
+    BOOL bNotRoot = hSelected != m_hRoot;
+    BOOL bUp = bNotRoot && hSelected != hFirst;
+    BOOL bDown = bNotRoot && hSelected && m_ctrlTree.GetNextSiblingItem(hSelected);
+    BOOL bLeft = bNotRoot && hParent != m_hRoot;
+    BOOL bRight = bNotRoot && hSelected && m_ctrlTree.GetPrevSiblingItem(hSelected);
+    GetDlgItem(IDC_MENU_MOVE_UP)->EnableWindow(bUp);
+    GetDlgItem(IDC_MENU_MOVE_DOWN)->EnableWindow(bDown);
+    GetDlgItem(IDC_MENU_MOVE_LEFT)->EnableWindow(bLeft);
+    GetDlgItem(IDC_MENU_MOVE_RIGHT)->EnableWindow(bRight);
+}
+
+void CPropertiesDlg::UpdatePasteButton()
+{
+    GetDlgItem(IDC_MENU_PASTE)->EnableWindow(IsMenuOnClipboard());
+}
+
+// --- drag and drop -------------------------------------------------------------
+
+void CPropertiesDlg::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* pTreeView = reinterpret_cast<NMTREEVIEWW*>(pNMHDR);
+    *pResult = 0;
+    m_hDragItem = pTreeView->itemNew.hItem;
+    delete m_pDragImage;
+    m_pDragImage = nullptr;
+    if (!m_hDragItem || m_hDragItem == m_hRoot)
+        return;
+    m_pDragImage = MakeDragImage(m_hDragItem);
+    if (!m_pDragImage)
+        return;
+    CPoint point(pTreeView->ptDrag.x, pTreeView->ptDrag.y);
+    m_ctrlTree.ClientToScreen(&point);
+    m_pDragImage->BeginDrag(0, CPoint(8, 8));
+    CImageList::DragEnter(CWnd::GetDesktopWindow(), point);
+    m_bDragging = 1;
+    m_hDropItem = nullptr;
+    SetCapture();
+}
+
+BOOL CPropertiesDlg::IsOverTree(CPoint screenPoint) const
+{
+    CWnd* pWnd = CWnd::WindowFromPoint(screenPoint);
+    return pWnd && pWnd->m_hWnd == m_ctrlTree.m_hWnd;
+}
+
+void CPropertiesDlg::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_bDragging) {
+        CPoint screenPoint = point;
+        ClientToScreen(&screenPoint);
+        CImageList::DragMove(screenPoint);
+        CImageList::DragShowNolock(FALSE);
+        BOOL bOverTree = IsOverTree(screenPoint);
+        if (!bOverTree && m_hDropItem) {
+            m_ctrlTree.SelectDropTarget(nullptr);
+            m_hDropItem = nullptr;
+        }
+        if (bOverTree) {
+            CPoint treePoint = screenPoint;
+            m_ctrlTree.ScreenToClient(&treePoint);
+            m_hDropItem = m_ctrlTree.HitTest(treePoint);
+            m_ctrlTree.SelectDropTarget(m_hDropItem);
+        }
+        ::SetCursor(LoadCursorW(nullptr, bOverTree ? IDC_ARROW : IDC_NO));
+        CImageList::DragShowNolock(TRUE);
+    }
+    CPropertyPage::OnMouseMove(nFlags, point);
+}
+
+void CPropertiesDlg::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_bDragging) {
+        CImageList::DragLeave(CWnd::GetDesktopWindow());
+        CImageList::EndDrag();
+        ReleaseCapture();
+        m_bDragging = 0;
+        m_ctrlTree.SelectDropTarget(nullptr);
+        CPoint screenPoint = point;
+        ClientToScreen(&screenPoint);
+        if (m_hDropItem != m_hDragItem && IsOverTree(screenPoint))
+            SelectMoved(MoveTreeItem(m_hDragItem, m_hDropItem, TVI_LAST, TRUE));
+    }
+    CPropertyPage::OnLButtonUp(nFlags, point);
+}
+
+CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
+{
+    std::unique_ptr<CImageList> pImage(m_ctrlTree.CreateDragImage(hItem));
+    if (pImage && pImage->GetImageCount() > 0)
+        return pImage.release();
+
+    // Some trees hand back a list without an image: draw what the node shows,
+    // its icon and its text in the tree's font, on a colour that the list
+    // masks out.
+    constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+    constexpr int kGap = 3;
+    CString strText = m_ctrlTree.GetItemText(hItem);
+    CClientDC treeDC(m_ctrlTree.m_hWnd);
+    HDC hTreeDC = treeDC.GetSafeHdc();
+    if (!hTreeDC)
+        return nullptr;
+    HGDIOBJ hFont = m_ctrlTree.GetFont() ? static_cast<HGDIOBJ>(m_ctrlTree.GetFont()) : GetStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ hOldFont = SelectObject(hTreeDC, hFont);
+    SIZE extent = {};
+    GetTextExtentPoint32W(hTreeDC, strText, strText.GetLength(), &extent);
+    SelectObject(hTreeDC, hOldFont);
+    int cx = kTreeImageSize + kGap + static_cast<int>(extent.cx) + kGap;
+    int cy = std::max(kTreeImageSize, static_cast<int>(extent.cy));
+
+    CDrawnBitmap bitmap(hTreeDC, cx, cy);
+    HDC hDC = bitmap.GetSafeHdc();
+    if (!hDC)
+        return nullptr;
+    HBRUSH hMaskBrush = CreateSolidBrush(kMaskColour);
+    RECT all = {0, 0, cx, cy};
+    FillRect(hDC, &all, hMaskBrush);
+    DeleteObject(hMaskBrush);
+    ImageList_Draw(m_imageList, kItemImage, hDC, 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
+    HGDIOBJ hPrevFont = SelectObject(hDC, hFont);
+    SetBkMode(hDC, TRANSPARENT);
+    SetTextColor(hDC, GetSysColor(COLOR_WINDOWTEXT));
+    RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
+    DrawTextW(hDC, strText, strText.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(hDC, hPrevFont);
+    HBITMAP hBitmap = bitmap.Finish();
+
+    pImage.reset(new (std::nothrow) CImageList);
+    if (!pImage || !pImage->Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 0) || pImage->Add(hBitmap, kMaskColour) < 0)
+        return nullptr;
+    return pImage.release();
+}
+
+// --- copy and paste ------------------------------------------------------------
+
+void CPropertiesDlg::OnCopy()
+{
+    CMenuItemArray arrItems;
+    CMenuItem scratch;
+    CollectItems(m_hRoot, arrItems, &scratch, TRUE);
+    CMenuBarItemArray arrClipboard;
+    arrClipboard.SetSize(arrItems.GetSize());
+    for (int i = 0; i < arrItems.GetSize(); ++i)
+        ToClipboardItem(arrItems[i], arrClipboard[i]);
+    CopyItemsToClipboard(arrClipboard);
+    UpdatePasteButton();
+}
+
+void CPropertiesDlg::OnPaste()
+{
+    CMenuBarItemArray arrClipboard;
+    if (!PasteItemsFromClipboard(arrClipboard))
+        return;
+    // Convert before anything goes, so that a failure leaves the tree whole.
+    CMenuItemArray arrItems;
+    arrItems.SetSize(arrClipboard.GetSize());
+    for (int i = 0; i < arrClipboard.GetSize(); ++i)
+        ToMenuItem(arrClipboard[i], arrItems[i]);
+
+    m_ctrlTree.DeleteAllItems();
+    m_arrItems = std::move(arrItems);
+    InsertRoot();
+    for (int i = 0; i < m_arrItems.GetSize(); ++i)
+        AddItemToTree(m_hRoot, m_arrItems[i]);
+    m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
 }

@@ -1,6 +1,11 @@
 // CPropertiesDlg: the General page of the property sheet, the menu as a tree
 // below the root node "Menu" (template 31751). The sheet fills m_arrItems and
 // m_pDocument before it runs and reads m_arrItems back after OK.
+//
+// While the sheet is open the tree is the menu: every node but "Menu" owns a
+// heap CMenuItem (its item data) with the item's five strings; the node's
+// children and expansion stand for the item's. OK rebuilds m_arrItems from
+// the tree.
 #pragma once
 
 #include "framework/win/Controls.h"
@@ -10,6 +15,8 @@
 #include "site/XmlDocument.h"
 
 class CPropertiesDlg : public CPropertyPage {
+    DECLARE_MESSAGE_MAP()
+
 public:
     CPropertiesDlg();
     ~CPropertiesDlg() override;
@@ -25,5 +32,51 @@ public:
     CImageList m_imageList;              // the tree's images
 
 protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnDeleteTreeItem(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnItemExpanded(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnDblClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnMoveLeft();
+    void OnMoveRight();
+    void OnCopy();
+    void OnPaste();
+
+    void AddItemToTree(HTREEITEM hParent, const CMenuItem& item);
+    // Moves the node with its subtree under hNewParent after hInsertAfter;
+    // with bFirstUnderOldParent a move under the node's own parent goes
+    // first. Returns the new node, the node itself when it is hNewParent, or
+    // null when nothing moved.
+    HTREEITEM MoveTreeItem(HTREEITEM hItem, HTREEITEM hNewParent, HTREEITEM hInsertAfter, BOOL bFirstUnderOldParent);
+    // Appends a copy of every child of hItem, with its expansion and subtree,
+    // to arrItems (bToArray) or to pParentItem's children.
+    void CollectItems(HTREEITEM hItem, CMenuItemArray& arrItems, CMenuItem* pParentItem, BOOL bToArray);
+    void UpdateButtons();
+    void UpdatePasteButton();
+    CString GetUniqueItemText();
+    BOOL HasItemText(const CString& strText, HTREEITEM hItem);
+
+private:
+    void InsertRoot();
+    HTREEITEM InsertItemNode(HTREEITEM hParent, const CMenuItem& item, HTREEITEM hInsertAfter = TVI_LAST);
+    CMenuItem* ItemData(HTREEITEM hItem) const;
+    // Selects the node a move returned; a null node means nothing moved.
+    void SelectMoved(HTREEITEM hItem);
+    // The tree's own drag image of the node, or one drawn here from its icon
+    // and text where the tree makes none. Null when neither can be had.
+    CImageList* MakeDragImage(HTREEITEM hItem);
+    BOOL IsOverTree(CPoint screenPoint) const;
 };

@@ -1,12 +1,103 @@
 #include "ui/StylePage.h"
 
+#include "ui/HelpFile.h"
 #include "ui/StylePageIds.h"
 
+#include <cwchar>
+
+namespace {
+
+// The point sizes of the style sheet's pixel table, in its order.
+const int kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 32, 36, 40, 48, 56, 64,
+                          72, 80, 96};
+
+constexpr int kPaddingMin = 0;
+constexpr int kPaddingMax = 99;
+
+} // namespace
+
 IMPLEMENT_SERIAL(CStylePage, CPropertyPage, 0xFFFF)
+
+BEGIN_MESSAGE_MAP(CStylePage, CPropertyPage)
+    ON_CBN_SELCHANGE(IDC_STYLE_FONT, OnFontChange)
+    ON_CBN_SELCHANGE(IDC_STYLE_SIZE, OnSizeChange)
+END_MESSAGE_MAP()
 
 CStylePage::CStylePage()
     : CPropertyPage(IDD_PROPERTIES_STYLE)
 {
+    // The lists' "no selection" until the sheet fills the page.
+    m_nFontStyle = -1;
+    m_nAnimation = -1;
+    m_nEasing = -1;
 }
 
 CStylePage::~CStylePage() = default;
+
+BOOL CStylePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    OpenHelpFileOnRequest(lParam);
+    return CPropertyPage::OnNotify(wParam, lParam, pResult);
+}
+
+void CStylePage::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_STYLE_DURATION_SPIN, m_spinDuration);
+    DDX_Control(pDX, IDC_STYLE_BACKGROUND, m_btnBackground);
+    DDX_Control(pDX, IDC_STYLE_BACKGROUND_HOVER, m_btnBackgroundHover);
+    DDX_Control(pDX, IDC_STYLE_TEXT, m_btnText);
+    DDX_Control(pDX, IDC_STYLE_TEXT_HOVER, m_btnTextHover);
+    DDX_Control(pDX, IDC_STYLE_SIZE, m_cbSize);
+    DDX_Control(pDX, IDC_STYLE_FONT, m_cbFont);
+    DDX_CBIndex(pDX, IDC_STYLE_FONT_STYLE, m_nFontStyle);
+    DDX_Control(pDX, IDC_STYLE_PADDING_TOP_SPIN, m_spinPaddingTop);
+    DDX_Control(pDX, IDC_STYLE_PADDING_RIGHT_SPIN, m_spinPaddingRight);
+    DDX_Control(pDX, IDC_STYLE_PADDING_LEFT_SPIN, m_spinPaddingLeft);
+    DDX_Control(pDX, IDC_STYLE_PADDING_BOTTOM_SPIN, m_spinPaddingBottom);
+    DDX_Text(pDX, IDC_STYLE_PADDING_BOTTOM, m_nPaddingBottom);
+    DDX_Text(pDX, IDC_STYLE_PADDING_LEFT, m_nPaddingLeft);
+    DDX_Text(pDX, IDC_STYLE_PADDING_RIGHT, m_nPaddingRight);
+    DDX_Text(pDX, IDC_STYLE_PADDING_TOP, m_nPaddingTop);
+    DDX_CBIndex(pDX, IDC_STYLE_ANIMATION, m_nAnimation);
+    DDX_Text(pDX, IDC_STYLE_DURATION, m_nDuration);
+    DDX_CBIndex(pDX, IDC_STYLE_EASING, m_nEasing);
+    DDX_PickerColor(pDX, IDC_STYLE_BACKGROUND_HOVER, m_clrBackgroundHover);
+    DDX_PickerColor(pDX, IDC_STYLE_BACKGROUND, m_clrBackground);
+    DDX_PickerColor(pDX, IDC_STYLE_TEXT_HOVER, m_clrTextHover);
+    DDX_PickerColor(pDX, IDC_STYLE_TEXT, m_clrText);
+}
+
+BOOL CStylePage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+
+    if (m_cbFont.SelectString(-1, m_strFontName) == CB_ERR)
+        m_cbFont.SelectString(0, _T("Arial"));
+
+    for (int nSize : kFontSizes) {
+        CString strSize;
+        strSize.Format(_T("%d"), nSize);
+        int nIndex = m_cbSize.AddString(strSize);
+        if (nSize == m_nFontSize)
+            m_cbSize.SetCurSel(nIndex);
+    }
+
+    for (CSpinButtonCtrl* pSpin : {&m_spinPaddingTop, &m_spinPaddingRight, &m_spinPaddingLeft, &m_spinPaddingBottom})
+        pSpin->SetRange(kPaddingMin, kPaddingMax);
+    return TRUE;
+}
+
+void CStylePage::OnFontChange()
+{
+    int nSelected = m_cbFont.GetCurSel();
+    if (nSelected != CB_ERR)
+        m_strFontName = m_cbFont.GetLBText(nSelected);
+}
+
+void CStylePage::OnSizeChange()
+{
+    int nSelected = m_cbSize.GetCurSel();
+    if (nSelected != CB_ERR)
+        m_nFontSize = static_cast<int>(std::wcstol(m_cbSize.GetLBText(nSelected), nullptr, 10));
+}

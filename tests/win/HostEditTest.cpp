@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -121,6 +122,69 @@ public:
     PROCESS_INFORMATION m_info = {};
 };
 
+// A dialog of the process that holds the control, or null.
+HWND FindDialogWith(DWORD dwProcess, int nControl)
+{
+    struct Search {
+        DWORD dwProcess;
+        int nControl;
+        HWND hFound;
+    } search = {dwProcess, nControl, nullptr};
+    EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* p = reinterpret_cast<Search*>(lParam);
+            DWORD dwOwner = 0;
+            GetWindowThreadProcessId(hWnd, &dwOwner);
+            wchar_t name[16] = {};
+            GetClassNameW(hWnd, name, 16);
+            if (dwOwner != p->dwProcess || wcscmp(name, L"#32770") != 0 || !IsWindowVisible(hWnd) ||
+                !GetDlgItem(hWnd, p->nControl))
+                return TRUE;
+            p->hFound = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.hFound;
+}
+
+template <class Condition>
+bool WaitFor(Condition condition)
+{
+    for (int i = 0; i < 1500; ++i) {
+        if (condition())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// Runs the command line to its end with its standard output in a file;
+// returns what it printed.
+std::string RunForOutput(const std::wstring& commandLine, const std::wstring& outputPath)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE hOut = CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hOut == INVALID_HANDLE_VALUE)
+        return {};
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = hOut;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info = {};
+    std::wstring line = commandLine;
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        WaitForSingleObject(info.hProcess, 30000);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    CloseHandle(hOut);
+    Bytes bytes = ReadBytes(outputPath);
+    DeleteFileW(outputPath.c_str());
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::wstring EditCommand(const std::wstring& menuPath)
 {
     return L"\"" + BesideThisProgram(L"tresslin.exe") + L"\" edit \"" + menuPath + L"\"";
@@ -159,6 +223,67 @@ TEST(HostEditTest, CancelLeavesTheFileAsItWas)
     EXPECT_EQ(child.Wait(), 0);
     EXPECT_EQ(ToHex(ReadBytes(path)), ToHex(before));
     DeleteFileW(path.c_str());
+}
+
+// The whole road through the tool, with a site structure: Add in the item
+// dialog (which offers the current page's bookmarks), Move Up, OK; then the
+// tool's export shows the new tree.
+TEST(HostEditTest, AnItemAddedAndMovedInTheSheetIsInTheExportedMenu)
+{
+    constexpr int kItemText = 142;
+    constexpr int kMenuTree = 345;
+    constexpr int kAdd = 5027;
+    constexpr int kMoveUp = 5037;
+    std::wstring path = TempFile(L"tresslin-edit-add.bin");
+    ExtensionPtr menu = NewExtension();
+    menu->m_arrItems.SetSize(2);
+    menu->m_arrItems[0].m_strText = _T("First");
+    menu->m_arrItems[1].m_strText = _T("Second");
+    WriteBytes(path, Store(*menu));
+    std::wstring site = TempFile(L"tresslin-edit-site.xml");
+    const char* pszSite = "<site><page name=\"Home\" url=\"./index.html\" current_page=\"true\">"
+                          "<bookmark name=\"top\"/></page></site>";
+    WriteBytes(site, Bytes(pszSite, pszSite + strlen(pszSite)));
+
+    Child child(EditCommand(path) + L" --site \"" + site + L"\"");
+    ASSERT_TRUE(child.m_bStarted);
+    HWND hSheet = child.WaitForSheet();
+    ASSERT_NE(hSheet, nullptr);
+    HWND hPage = reinterpret_cast<HWND>(SendMessageW(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hTree = GetDlgItem(hPage, kMenuTree);
+    ASSERT_NE(hTree, nullptr);
+    // Node handles are plain values, so they cross the process boundary.
+    HTREEITEM hRoot = TreeView_GetRoot(hTree);
+    TreeView_SelectItem(hTree, hRoot);
+    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(kAdd, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hPage, kAdd)));
+
+    HWND hDialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (hDialog = FindDialogWith(child.m_info.dwProcessId, kItemText)) != nullptr; }));
+    constexpr int kBookmarks = 265;
+    EXPECT_EQ(SendDlgItemMessageW(hDialog, kBookmarks, CB_GETCOUNT, 0, 0), 2); // "" and "top"
+    SetWindowTextW(GetDlgItem(hDialog, kItemText), L"Added");
+    PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(hDialog); }));
+
+    HTREEITEM hAdded = TreeView_GetChild(hTree, hRoot);
+    for (HTREEITEM hNext = hAdded; hNext; hNext = TreeView_GetNextSibling(hTree, hNext))
+        hAdded = hNext;
+    TreeView_SelectItem(hTree, hAdded);
+    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(kMoveUp, BN_CLICKED),
+        reinterpret_cast<LPARAM>(GetDlgItem(hPage, kMoveUp)));
+    PostMessageW(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(child.Wait(), 0);
+
+    std::string json = RunForOutput(L"\"" + BesideThisProgram(L"tresslin.exe") + L"\" export \"" + path + L"\"",
+        TempFile(L"tresslin-edit-add.json"));
+    size_t nFirst = json.find("\"First\"");
+    size_t nAdded = json.find("\"Added\"");
+    size_t nSecond = json.find("\"Second\"");
+    EXPECT_NE(nAdded, std::string::npos) << json;
+    EXPECT_LT(nFirst, nAdded) << json;
+    EXPECT_LT(nAdded, nSecond) << json;
+    DeleteFileW(path.c_str());
+    DeleteFileW(site.c_str());
 }
 
 TEST(HostEditTest, AMissingMenuIsBadInputAndShowsNoSheet)

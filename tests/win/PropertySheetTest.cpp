@@ -1,7 +1,7 @@
 // The module's property sheet as the host runs it: Properties with the host's
-// window, closed by OK or by any of the ways of cancelling. The pages' own
-// editing is not exercised here: the script changes the pages' members
-// directly, as the pages will when the user edits them.
+// window, closed by OK or by any of the ways of cancelling. The menu is
+// edited through the General page's tree and buttons; the Style page's
+// members are set directly.
 #include "ModalDriver.h"
 #include "TestWindows.h"
 #include "ExtensionPtr.h"
@@ -187,15 +187,21 @@ CMenuSettings EditedSettings(int nReserved1, int nReserved2, int nReserved3)
             .m_nAnimation = 0, .m_nDuration = 450, .m_nEasing = 2, .m_nReserved3 = nReserved3};
 }
 
-// Edits the pages' copies the way the pages' controls will: the menu loses
-// "HOME" and every style setting changes (the reserved ones too, which the
-// sheet must not copy back).
+// The menu loses "HOME" through the tree and its Delete button, and every
+// style setting changes (the reserved ones too, which the sheet must not copy
+// back).
 void EditBothPages(HWND hSheet)
 {
-    if (CPropertiesDlg* pGeneral = GeneralPage(hSheet))
-        pGeneral->m_arrItems.RemoveAt(0);
-    else
-        ADD_FAILURE() << "no General page";
+    HWND hPage = ModalDriver::CurrentPage(hSheet);
+    HWND hTree = GetDlgItem(hPage, IDC_MENU_TREE);
+    HTREEITEM hHome = hTree ? TreeView_GetChild(hTree, TreeView_GetRoot(hTree)) : nullptr;
+    if (hHome) {
+        TreeView_SelectItem(hTree, hHome);
+        SendMessageW(hPage, WM_COMMAND, MAKEWPARAM(IDC_MENU_DELETE, BN_CLICKED),
+            reinterpret_cast<LPARAM>(GetDlgItem(hPage, IDC_MENU_DELETE)));
+    } else {
+        ADD_FAILURE() << "no menu on the General page";
+    }
     SelectPage(hSheet, 1);
     CStylePage* pStyle = StylePage(hSheet);
     // Back to the first page, so that the Style page has been left before

@@ -1,97 +1,170 @@
-// sheet_screenshot WHAT READY DONE: opens, over a host window of its own, the
-// module's property sheet on its General or Style page (WHAT "general",
-// "style"), or one of the module's other dialog templates as a plain dialog
-// (WHAT "item": the item dialog, "picker": the page picker), whose own
-// behaviour is not there yet. When the window has painted it writes its
-// screen rectangle ("x y width height") to the file READY, waits for the file
-// DONE to appear (the screenshot has been taken by then) and cancels. Exit
-// status 0 when all of that happened. screenshot-sheet.sh drives it.
-#include "ModalDriver.h"
+// sheet_screenshot WHAT READY DONE: opens, over a host window of its own and
+// with the sample menu over a small site, one of the module's windows as a
+// user reaches it, and keeps it there while screenshot-sheet.sh takes its
+// picture:
+//   general, style      the property sheet on that page
+//   item-web, item-page, item-email, item-file
+//                       the item dialog (Edit on "HOME") in that link state
+//   picker              the page picker, from the item dialog's "Select..."
+//   drag                the sheet while "CSS" is dragged over "HOME"
+// When the window has painted it writes the screen rectangle to photograph
+// ("x y width height") to READY, waits for DONE to appear, and closes
+// everything again. Exit status 0 when all of that happened.
+#include "MenuTreeDriver.h"
 
 #include "extension/OrvaneExtension.h"
 #include "framework/win/App.h"
-#include "framework/win/Dialog.h"
 #include "ui/AddChildItemDlgIds.h"
 #include "ui/SelectPageDlgIds.h"
 
-#include <commctrl.h>
-#include <prsht.h>
-
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <string>
+
+namespace {
+
+const wchar_t* const kSite =
+    L"<site>"
+    L"<folder name=\"Blog\"><page name=\"news\" url=\"./news.html\"><bookmark name=\"latest\"/></page>"
+    L"<page name=\"archive\" url=\"./archive.html\"/></folder>"
+    L"<page name=\"index\" url=\"./index.html\" current_page=\"true\"><bookmark name=\"top\"/></page>"
+    L"<page name=\"about\" url=\"./about.html\"/>"
+    L"</site>";
+
+const std::map<std::wstring, const wchar_t*> kItemLinks = {
+    {L"item-web", L"http://www.example.com/"},
+    {L"item-page", L"./news.html#latest"},
+    {L"item-email", L"mailto:info@example.com"},
+    {L"item-file", L"file://C:\\Docs\\price list.pdf"},
+    {L"picker", L"./archive.html"},
+};
+
+POINT NodeCentre(HWND hTree, HTREEITEM hItem)
+{
+    RECT rect = {};
+    TreeView_GetItemRect(hTree, hItem, &rect, TRUE);
+    return POINT{rect.left + 4, (rect.top + rect.bottom) / 2};
+}
+
+} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: sheet_screenshot general|style|item|picker READY DONE\n");
+        std::fprintf(stderr, "usage: sheet_screenshot WHAT READY DONE\n");
         return 2;
     }
     std::wstring what = argv[1];
-    int nPage = what == L"style" ? 1 : 0;
-    UINT nDialog = what == L"item" ? IDD_ADD_CHILD_ITEM : what == L"picker" ? IDD_SELECT_PAGE : 0;
     std::wstring readyPath = argv[2];
     std::wstring donePath = argv[3];
 
     CWinApp app(L"Tresslin");
+    app.SetRegistryKey(L"Tresslin Screenshots");
     HWND hHost = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
         nullptr, GetModuleHandleW(nullptr), nullptr);
     COrvaneExtension* pObject = CreateExtensionObject();
     if (!hHost || !pObject)
         return 1;
+    pObject->SetSiteStructure(kSite);
+    auto link = kItemLinks.find(what);
+    if (link != kItemLinks.end())
+        pObject->m_arrItems[0].m_strURL = link->second;
 
-    HWND hSheet = nullptr;
+    GeneralPage page;
+    HWND hShot = nullptr; // the window to photograph
+    HWND hItem = nullptr;
     int nWaited = 0;
     bool bShot = false;
-    ModalDriver driver(
-        {
-            [&](ModalDriver& d) {
-                HWND hTop = d.Top();
-                if (!hTop)
-                    return false;
-                hSheet = hTop;
-                if (nDialog)
-                    return true;
-                if (!ModalDriver::IsPropertySheet(hTop) || !ModalDriver::CurrentPage(hTop))
-                    return false;
-                SendMessageW(hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
+    std::vector<ModalDriver::Step> steps;
+    if (what == L"style") {
+        steps.push_back([&](ModalDriver&) {
+            SendMessageW(page.hSheet, PSM_SETCURSEL, 1, 0);
+            hShot = page.hSheet;
+            return true;
+        });
+    } else if (link != kItemLinks.end()) {
+        steps.push_back([&](ModalDriver&) {
+            page.Select(L"HOME");
+            page.Press(IDC_MENU_EDIT);
+            return true;
+        });
+        steps.push_back([&](ModalDriver&) { return (hShot = hItem = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; });
+        if (what == L"picker") {
+            steps.push_back([&](ModalDriver&) {
+                ModalDriver::PostCommand(hItem, IDC_ITEM_SELECT_PAGE);
                 return true;
-            },
-            [&](ModalDriver&) {
-                // A few ticks for the sheet and its controls to paint.
-                RedrawWindow(hSheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-                return ++nWaited >= 10;
-            },
-            [&](ModalDriver&) {
-                RECT rc = {};
-                GetWindowRect(hSheet, &rc);
-                FILE* pFile = _wfopen(readyPath.c_str(), L"w");
-                if (!pFile)
-                    return true;
-                std::fprintf(pFile, "%ld %ld %ld %ld\n", rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-                std::fclose(pFile);
-                return true;
-            },
-            [&](ModalDriver&) {
-                if (GetFileAttributesW(donePath.c_str()) == INVALID_FILE_ATTRIBUTES)
-                    return false;
-                bShot = true;
-                if (nDialog)
-                    ModalDriver::PostCommand(hSheet, IDCANCEL);
-                else
-                    ModalDriver::PressSheetButton(hSheet, PSBTN_CANCEL);
-                return true;
-            },
-        },
-        20, 3000);
-    if (nDialog) {
-        CDialog dialog(nDialog, CWnd::FromHandle(hHost));
-        dialog.DoModal();
-    } else {
-        pObject->Properties(hHost);
+            });
+            steps.push_back([&](ModalDriver&) { return (hShot = ThreadDialogWith(IDC_PAGE_TREE)) != nullptr; });
+        }
+    } else { // general, drag
+        steps.push_back([&](ModalDriver&) {
+            hShot = page.hSheet;
+            return true;
+        });
     }
-    bool bFinished = driver.Finished() && !driver.TimedOut();
+    steps.push_back([&](ModalDriver&) {
+        // Other tests put their windows up at the screen's top left while
+        // this runs: the picture is taken above them all, in the bottom
+        // right corner.
+        RECT rc = {};
+        GetWindowRect(hShot, &rc);
+        SetWindowPos(hShot, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left),
+            GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        return true;
+    });
+    if (what == L"drag") {
+        steps.push_back([&](ModalDriver&) {
+            POINT from = NodeCentre(page.hTree, FindNode(page.hTree, L"BLOG/CSS"));
+            PostMessageW(page.hTree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 12, from.y + 12));
+            SendMessageW(page.hTree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+            POINT over = NodeCentre(page.hTree, FindNode(page.hTree, L"HOME"));
+            over.x += 20;
+            MapWindowPoints(page.hTree, page.hPage, &over, 1);
+            SendMessageW(page.hPage, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+            return true;
+        });
+    }
+    steps.push_back([&](ModalDriver&) {
+        // A few ticks for the window and its controls to paint; a repaint
+        // during the drag would wipe the drag's drawing.
+        if (what != L"drag")
+            RedrawWindow(hShot, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return ++nWaited >= 10;
+    });
+    steps.push_back([&](ModalDriver&) {
+        RECT rc = {};
+        GetWindowRect(hShot, &rc);
+        FILE* pFile = _wfopen(readyPath.c_str(), L"w");
+        if (!pFile)
+            return true;
+        std::fprintf(pFile, "%ld %ld %ld %ld\n", rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+        std::fclose(pFile);
+        return true;
+    });
+    steps.push_back([&](ModalDriver&) {
+        if (GetFileAttributesW(donePath.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return false;
+        bShot = true;
+        if (what == L"drag")
+            SendMessageW(page.hPage, WM_LBUTTONUP, 0, 0);
+        return true;
+    });
+    // Close from the top down: picker, item dialog, sheet.
+    steps.push_back([&](ModalDriver&) {
+        if (HWND hPicker = ThreadDialogWith(IDC_PAGE_TREE)) {
+            ModalDriver::PostCommand(hPicker, IDCANCEL);
+            return false;
+        }
+        if (HWND hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) {
+            ModalDriver::PostCommand(hDialog, IDCANCEL);
+            return false;
+        }
+        page.PressCancel();
+        return true;
+    });
+    bool bFinished = RunSheet(*pObject, page, std::move(steps));
     DeleteExtensionObject(pObject);
     DestroyWindow(hHost);
     return bFinished && bShot ? 0 : 1;

@@ -2,14 +2,15 @@
 # screenshot-sheet.sh WINE_RUN PREFIX PROGRAM ARTIFACTS [SHOT...]
 #
 # Takes screenshots, from the X display the test session runs Wine on, of the
-# module's property sheet on each of its pages (ARTIFACTS/sheet-general.png,
-# ARTIFACTS/sheet-style.png) and of its two other dialog templates as plain
-# dialogs (ARTIFACTS/dialog-item.png, ARTIFACTS/dialog-picker.png). PROGRAM is
-# sheet_screenshot.exe, which opens the window, says where it stands and waits
-# until the picture is taken. Other SHOTs name other pictures: PROGRAM is
-# then given the part of the name after its first "-" (controls-popup:
-# "popup"). Fails when a picture is missing, has not the window's size, or is
-# blank.
+# module's windows as a user reaches them: the property sheet on each page,
+# the item dialog in each link state, the page picker over a site structure
+# and a drag in progress (ARTIFACTS/<shot>.png for each default shot below).
+# PROGRAM is sheet_screenshot.exe, which opens the window, says where it
+# stands and waits until the picture is taken. A SHOT of the form
+# PICTURE:ARGUMENT names the picture and gives PROGRAM the argument (a shot
+# without one gives PROGRAM its own name), so other programs can use the
+# script (controls-popup:popup). Fails when a picture is missing, has not the
+# window's size, or is blank.
 set -euo pipefail
 
 wine_run=$1
@@ -18,7 +19,7 @@ program=$3
 artifacts=$4
 shift 4
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(sheet-general sheet-style dialog-item dialog-picker)
+[ ${#shots[@]} -gt 0 ] || shots=(general style item-web item-page item-email item-file picker drag)
 
 command -v import >/dev/null || { echo "screenshot-sheet: 'import' is missing (ImageMagick)" >&2; exit 1; }
 command -v identify >/dev/null || { echo "screenshot-sheet: 'identify' is missing (ImageMagick)" >&2; exit 1; }
@@ -30,11 +31,12 @@ trap 'rm -rf "$work"' EXIT
 windows_path() { echo "Z:${1//\//\\}"; }
 
 status=0
-for shot in "${shots[@]}"; do
-    page=${shot#*-}
+for spec in "${shots[@]}"; do
+    shot=${spec%%:*}
+    argument=${spec#*:}
     out=$artifacts/$shot.png
     rm -f "$out" "$work/ready" "$work/done"
-    "$wine_run" "$prefix" "$program" "$page" "$(windows_path "$work/ready")" "$(windows_path "$work/done")" &
+    "$wine_run" "$prefix" "$program" "$argument" "$(windows_path "$work/ready")" "$(windows_path "$work/done")" &
     pid=$!
     for _ in $(seq 600); do
         [ -s "$work/ready" ] && break

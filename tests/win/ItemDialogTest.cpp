@@ -1,0 +1,313 @@
+// The item dialog, opened from the General page by Add or Edit as a user
+// opens it: its link-row states, bookmarks, targets, icon and the link it
+// stores on OK.
+#include "ExtensionPtr.h"
+#include "MenuTreeDriver.h"
+#include "TestUtil.h"
+
+#include "ui/AddChildItemDlgIds.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const wchar_t* const kSite =
+    L"<site>"
+    L"<folder name=\"Archive\">"
+    L"<page name=\"news\" url=\"./news.html\"><bookmark name=\"a\"/><bookmark name=\"b\"/><bookmark name=\"top\"/></page>"
+    L"</folder>"
+    L"<page name=\"Home\" url=\"./index.html\" current_page=\"true\"><bookmark name=\"intro\"/></page>"
+    L"</site>";
+
+using DialogAction = std::function<void(HWND hDialog)>;
+
+// Opens the item dialog on the menu's only item "A" (Edit) or on "Menu"
+// (Add), runs the action on it, presses the dialog's OK (or Cancel) and the
+// sheet's OK. Returns the menu's first item afterwards.
+CMenuItem RunItemDialog(const CMenuItem& item, bool bAdd, const DialogAction& action, bool bOk = true)
+{
+    ExtensionPtr object = NewExtension();
+    object->SetSiteStructure(kSite);
+    object->m_arrItems.SetSize(1);
+    object->m_arrItems[0] = item;
+    GeneralPage page;
+    HWND hDialog = nullptr;
+    RunSheet(*object, page, {
+        [&](ModalDriver&) {
+            EXPECT_TRUE(page.Select(bAdd ? L"" : item.m_strText.GetString()));
+            page.Press(bAdd ? IDC_MENU_ADD : IDC_MENU_EDIT);
+            return true;
+        },
+        [&](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
+        [&](ModalDriver&) {
+            action(hDialog);
+            ModalDriver::PostCommand(hDialog, bOk ? IDOK : IDCANCEL);
+            return true;
+        },
+        [&](ModalDriver&) { return !IsWindow(hDialog); },
+        [&](ModalDriver&) {
+            page.PressOk();
+            return true;
+        },
+    });
+    if (bAdd)
+        return object->m_arrItems.GetSize() > 1 ? object->m_arrItems[1] : CMenuItem();
+    return object->m_arrItems.GetSize() > 0 ? object->m_arrItems[0] : CMenuItem();
+}
+
+CMenuItem Item(const wchar_t* pszURL, const wchar_t* pszTarget = L"")
+{
+    CMenuItem item;
+    item.m_strText = _T("A");
+    item.m_strTextCopy = _T("A");
+    item.m_strURL = pszURL;
+    item.m_strTarget = pszTarget;
+    return item;
+}
+
+// The shown controls of the link row, by name.
+std::wstring ShownLinkRow(HWND hDialog)
+{
+    struct Control {
+        int nID;
+        const wchar_t* pszName;
+    };
+    const Control controls[] = {
+        {IDC_ITEM_URL, L"url"},           {IDC_ITEM_PAGE_NAME, L"page"},   {IDC_ITEM_FILE_NAME, L"file"},
+        {IDC_ITEM_SMART_LINK, L"special"}, {IDC_ITEM_SELECT_PAGE, L"select"}, {IDC_ITEM_BROWSE, L"browse"},
+    };
+    std::wstring shown;
+    for (const Control& c : controls) {
+        if (!IsWindowVisible(GetDlgItem(hDialog, c.nID)))
+            continue;
+        if (!shown.empty())
+            shown += L" ";
+        shown += c.pszName;
+    }
+    return shown;
+}
+
+int Selection(HWND hDialog, int nID)
+{
+    return static_cast<int>(SendDlgItemMessageW(hDialog, nID, CB_GETCURSEL, 0, 0));
+}
+
+bool Enabled(HWND hDialog, int nID)
+{
+    return IsWindowEnabled(GetDlgItem(hDialog, nID)) != FALSE;
+}
+
+std::wstring ItemText(HWND hDialog, int nID)
+{
+    return ModalDriver::Text(GetDlgItem(hDialog, nID));
+}
+
+// Picks a list entry as the user does: the selection, then its notification.
+void Pick(HWND hDialog, int nID, int nIndex)
+{
+    HWND hList = GetDlgItem(hDialog, nID);
+    SendMessageW(hList, CB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+    SendMessageW(hDialog, WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+}
+
+void PickText(HWND hDialog, int nID, const wchar_t* pszText)
+{
+    if (!*pszText) { // the blank entry, first in its sorted list
+        Pick(hDialog, nID, 0);
+        return;
+    }
+    int nIndex = static_cast<int>(
+        SendDlgItemMessageW(hDialog, nID, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(pszText)));
+    EXPECT_GE(nIndex, 0) << "no entry " << CString(pszText).GetString();
+    Pick(hDialog, nID, nIndex);
+}
+
+TEST(ItemDialogTest, EachLinkOpensInItsStateAndOkKeepsIt)
+{
+    struct Case {
+        const wchar_t* pszURL;
+        const wchar_t* pszLabel;
+        const wchar_t* pszShown;
+        int nLinkType;
+        bool bTargets;
+        bool bBookmarks;
+    };
+    const Case cases[] = {
+        {L"http://example.com",    L"&URL:",     L"url",         0,  true,  false},
+        {L"ftp://host/file",       L"&URL:",     L"url",         0,  true,  false},
+        {L"mailto:info",           L"T&o:",      L"url",         2,  false, false},
+        {L"file://C:\\Docs\\a.pdf", L"Filename:", L"file browse", 3,  true,  false},
+        {L"smartlink://next",      L"Type:",     L"",            -1, true,  false},
+        {L"./news.html",           L"&Page:",    L"page select", 1,  true,  true},
+        {L"./news.html#a",         L"&Page:",    L"page select", 1,  true,  true},
+        {L"./gone.html",           L"&URL:",     L"url",         0,  true,  false}, // no such page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszURL).GetString());
+        CMenuItem after = RunItemDialog(Item(c.pszURL, L"main"), false, [&](HWND hDialog) {
+            EXPECT_EQ(ModalDriver::Text(hDialog), L"Edit Menu Item");
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_LINK_LABEL), c.pszLabel);
+            EXPECT_EQ(ShownLinkRow(hDialog), c.pszShown);
+            EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), c.nLinkType);
+            EXPECT_EQ(Enabled(hDialog, IDC_ITEM_TARGET_MODE), c.bTargets);
+            EXPECT_EQ(Enabled(hDialog, IDC_ITEM_BOOKMARK), c.bBookmarks);
+        });
+        EXPECT_EQ(after.m_strURL, c.pszURL);
+    }
+}
+
+TEST(ItemDialogTest, RecognisedLinksShowTheirParts)
+{
+    RunItemDialog(Item(L"file://C:\\Docs\\a.pdf"), false, [](HWND hDialog) {
+        EXPECT_EQ(ItemText(hDialog, IDC_ITEM_FILE_NAME), L"C:\\Docs\\a.pdf");
+    });
+    RunItemDialog(Item(L"smartlink://print"), false, [](HWND hDialog) {
+        EXPECT_EQ(Selection(hDialog, IDC_ITEM_SMART_LINK), 6);
+    });
+    RunItemDialog(Item(L"./news.html#a"), false, [](HWND hDialog) {
+        EXPECT_EQ(ItemText(hDialog, IDC_ITEM_PAGE_NAME), L"news");
+        int nBookmark = Selection(hDialog, IDC_ITEM_BOOKMARK);
+        wchar_t text[32] = {};
+        SendDlgItemMessageW(hDialog, IDC_ITEM_BOOKMARK, CB_GETLBTEXT, static_cast<WPARAM>(nBookmark),
+            reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, L"a");
+        EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_BOOKMARK, CB_GETCOUNT, 0, 0), 4); // "", a, b, top
+    });
+}
+
+TEST(ItemDialogTest, BookmarksOfAPageLinkChangeTheLink)
+{
+    struct Case {
+        const wchar_t* pszURL;
+        const wchar_t* pszBookmark;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {L"./news.html#a",   L"b", L"./news.html#b"},
+        {L"./news.html#top", L"",  L"./news.html"},
+        {L"./news.html",     L"",  L"./news.html"},
+        {L"./news.html",     L"a", L"./news.html#a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszURL).GetString() << " + " << CString(c.pszBookmark).GetString());
+        CMenuItem after = RunItemDialog(Item(c.pszURL), false,
+            [&](HWND hDialog) { PickText(hDialog, IDC_ITEM_BOOKMARK, c.pszBookmark); });
+        EXPECT_EQ(after.m_strURL, c.pszAfter);
+    }
+}
+
+TEST(ItemDialogTest, TargetsSelectTheirModeAndTheValueFieldOnlyForANamedOne)
+{
+    struct Case {
+        const wchar_t* pszTarget;
+        int nMode;
+        bool bValue;
+        const wchar_t* pszValue;
+    };
+    const Case cases[] = {
+        {L"",       0, false, L""},
+        {L"_self",  0, false, L"_self"},
+        {L"_BLANK", 1, false, L"_blank"},
+        {L"main",   2, true,  L"main"},
+        {L"_b",     2, true,  L"_b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "target " << CString(c.pszTarget).GetString());
+        RunItemDialog(Item(L"http://x", c.pszTarget), false, [&](HWND hDialog) {
+            EXPECT_EQ(Selection(hDialog, IDC_ITEM_TARGET_MODE), c.nMode);
+            EXPECT_EQ(Enabled(hDialog, IDC_ITEM_TARGET_VALUE), c.bValue);
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_TARGET_VALUE), c.pszValue);
+        });
+    }
+}
+
+TEST(ItemDialogTest, PickingATargetModeSetsTheTarget)
+{
+    const wchar_t* const targets[] = {L"_self", L"_blank", L""};
+    for (int nMode = 0; nMode < 3; ++nMode) {
+        SCOPED_TRACE(nMode);
+        CMenuItem after = RunItemDialog(Item(L"http://x", L"main"), false, [&](HWND hDialog) {
+            Pick(hDialog, IDC_ITEM_TARGET_MODE, nMode);
+            EXPECT_EQ(Enabled(hDialog, IDC_ITEM_TARGET_VALUE), nMode == 2);
+        });
+        EXPECT_EQ(after.m_strTarget, targets[nMode]);
+    }
+}
+
+TEST(ItemDialogTest, PickingALinkTypeStartsItsLink)
+{
+    struct Case {
+        const wchar_t* pszURL;
+        int nType;
+        const wchar_t* pszAfter;
+        const wchar_t* pszTargetAfter;
+    };
+    const Case cases[] = {
+        {L"file://C:\\a.pdf", 0, L"http://", L"main"},
+        {L"./news.html",      0, L"./news.html", L"main"}, // a page link stays
+        {L"http://x",         2, L"mailto:", L""},
+        {L"http://x",         3, L"file://", L""},
+        {L"http://x",         1, L"", L"main"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszURL).GetString() << " -> type " << c.nType);
+        CMenuItem after = RunItemDialog(Item(c.pszURL, L"main"), false, [&](HWND hDialog) {
+            Pick(hDialog, IDC_ITEM_LINK_TYPE, c.nType);
+        });
+        EXPECT_EQ(after.m_strURL, c.pszAfter);
+        EXPECT_EQ(after.m_strTarget, c.pszTargetAfter);
+    }
+}
+
+TEST(ItemDialogTest, AddStartsAsAPageLinkWithTheCurrentPagesBookmarks)
+{
+    CMenuItem added = RunItemDialog(Item(L"http://x"), true, [](HWND hDialog) {
+        EXPECT_EQ(ModalDriver::Text(hDialog), L"Add Menu Item");
+        EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), 1);
+        EXPECT_EQ(ItemText(hDialog, IDC_ITEM_PAGE_NAME), L"Click 'Select' to choose a page");
+        EXPECT_EQ(ShownLinkRow(hDialog), L"page select");
+        EXPECT_EQ(Selection(hDialog, IDC_ITEM_ICON), 0);
+        EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_ICON, CB_GETCOUNT, 0, 0), 637);
+        // The current page's bookmarks: the blank entry and "intro".
+        EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_BOOKMARK, CB_GETCOUNT, 0, 0), 2);
+        EXPECT_TRUE(Enabled(hDialog, IDOK));
+        ModalDriver::SetText(hDialog, IDC_ITEM_TEXT, L"");
+        EXPECT_FALSE(Enabled(hDialog, IDOK));
+        ModalDriver::SetText(hDialog, IDC_ITEM_TEXT, L"x");
+        EXPECT_TRUE(Enabled(hDialog, IDOK));
+        PickText(hDialog, IDC_ITEM_ICON, L"home");
+    });
+    EXPECT_EQ(added.m_strText, _T("x"));
+    EXPECT_EQ(added.m_strIcon, _T("home"));
+    EXPECT_EQ(added.m_strURL, _T(""));
+}
+
+TEST(ItemDialogTest, TheIconListShowsTheStoredIconAndNoneEmptiesIt)
+{
+    CMenuItem item = Item(L"http://x");
+    item.m_strIcon = _T("home");
+    CMenuItem after = RunItemDialog(item, false, [](HWND hDialog) {
+        wchar_t text[32] = {};
+        SendDlgItemMessageW(hDialog, IDC_ITEM_ICON, CB_GETLBTEXT,
+            static_cast<WPARAM>(Selection(hDialog, IDC_ITEM_ICON)), reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, L"home");
+        Pick(hDialog, IDC_ITEM_ICON, 0);
+    });
+    EXPECT_EQ(after.m_strIcon, _T(""));
+}
+
+TEST(ItemDialogTest, CancelKeepsTheItem)
+{
+    CMenuItem after = RunItemDialog(Item(L"http://x", L"main"), false, [](HWND hDialog) {
+        ModalDriver::SetText(hDialog, IDC_ITEM_TEXT, L"Other");
+        Pick(hDialog, IDC_ITEM_LINK_TYPE, 2);
+    }, false);
+    EXPECT_EQ(after.m_strText, _T("A"));
+    EXPECT_EQ(after.m_strURL, _T("http://x"));
+    EXPECT_EQ(after.m_strTarget, _T("main"));
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// Driving the General page of a running property sheet as a user would: the
+// sheet comes from the object's own Properties, the test selects tree nodes,
+// presses the page's buttons and reads the tree and the object afterwards.
+//
+// Menus are written in a short form: items separated by blanks, children in
+// parentheses after their item, "-" after an item whose node is collapsed:
+//   "A B-(C D(E)) F"
+#pragma once
+
+#include "ModalDriver.h"
+
+#include "extension/OrvaneExtension.h"
+#include "model/MenuItem.h"
+#include "ui/PropertiesDlgIds.h"
+
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <string>
+
+// The short form of a menu, and a menu from it (every item's m_strTextCopy is
+// its text).
+std::wstring MenuShape(const CMenuItemArray& arrItems);
+CMenuItemArray ParseMenu(const std::wstring& shape);
+
+// What the page shows below "Menu", in the short form.
+std::wstring TreeShape(HWND hTree);
+// The node reached by a path of texts from "Menu" ("BLOG/CSS"); "" is "Menu".
+HTREEITEM FindNode(HWND hTree, const std::wstring& path);
+std::wstring NodeText(HWND hTree, HTREEITEM hItem);
+HTREEITEM SelectedNode(HWND hTree);
+bool IsExpanded(HWND hTree, HTREEITEM hItem);
+
+// A visible dialog of this thread: one that holds the control, or any other
+// than hNot (a message box over the sheet). Found among the thread's windows
+// rather than by activation, which this program may not get while others
+// open windows.
+HWND ThreadDialogWith(int nControl);
+HWND ThreadDialogOtherThan(HWND hNot);
+
+// The General page of the sheet that Properties shows.
+struct GeneralPage {
+    HWND hSheet = nullptr;
+    HWND hPage = nullptr;
+    HWND hTree = nullptr;
+
+    // A step that waits for the sheet and fills this in.
+    ModalDriver::Step WaitForIt();
+    // Selects the node at the path; false when there is none.
+    bool Select(const std::wstring& path) const;
+    // Posts the button's click: the page handles it in its own loop.
+    void Press(int nID) const { ModalDriver::PostCommand(hPage, nID); }
+    bool IsEnabled(int nID) const { return IsWindowEnabled(GetDlgItem(hPage, nID)) != FALSE; }
+    void PressOk() const { ModalDriver::PressSheetButton(hSheet, PSBTN_OK); }
+    void PressCancel() const { ModalDriver::PressSheetButton(hSheet, PSBTN_CANCEL); }
+};
+
+// Runs the object's property sheet over a host window, with the steps after
+// the one that waits for the sheet. False (and a failure) when the script
+// did not finish.
+bool RunSheet(COrvaneExtension& object, GeneralPage& page, std::vector<ModalDriver::Step> steps);

@@ -1,0 +1,384 @@
+#include "ui/AddChildItemDlg.h"
+
+#include "framework/win/CommonDialogs.h"
+#include "icons/IconTable.h"
+#include "site/SiteStructure.h"
+#include "ui/AddChildItemDlgIds.h"
+#include "ui/SelectPageDlg.h"
+#include "ui/TargetExchange.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr int kLinkWebAddress = 0;
+constexpr int kLinkPage = 1;
+constexpr int kLinkEmail = 2;
+constexpr int kLinkFile = 3;
+
+constexpr int kTargetSameWindow = 0;
+constexpr int kTargetNewWindow = 1;
+constexpr int kTargetNamed = 2;
+
+// In the order of the special-link list's entries.
+const LPCWSTR kSmartLinks[] = {
+    L"smartlink://parent", L"smartlink://child", L"smartlink://next", L"smartlink://previous",
+    L"smartlink://back",   L"smartlink://close", L"smartlink://print", L"smartlink://reload",
+};
+
+const LPCWSTR kHistorySection = L"URL_History";
+
+// The controls of the link row, of which a state shows some.
+const int kLinkRow[] = {IDC_ITEM_URL, IDC_ITEM_PAGE_NAME, IDC_ITEM_FILE_NAME, IDC_ITEM_SMART_LINK,
+                        IDC_ITEM_SELECT_PAGE, IDC_ITEM_BROWSE};
+
+struct LinkStateRow {
+    LPCWSTR pszLabel;
+    int nShown[2];    // 0 ends the list
+    BOOL bTargets;    // target list and value enabled
+    BOOL bBookmarks;  // bookmark list enabled
+};
+
+// Indexed by CAddChildItemDlg::LinkState.
+const LinkStateRow kLinkStates[] = {
+    {L"&URL:", {IDC_ITEM_URL, 0}, TRUE, FALSE},
+    {L"&Page:", {IDC_ITEM_PAGE_NAME, IDC_ITEM_SELECT_PAGE}, TRUE, TRUE},
+    {L"T&o:", {IDC_ITEM_URL, 0}, FALSE, FALSE},
+    {L"Filename:", {IDC_ITEM_FILE_NAME, IDC_ITEM_BROWSE}, TRUE, FALSE},
+    {L"Type:", {0, 0}, TRUE, FALSE},
+};
+
+// The page name a relative link points at: the text after the last "/",
+// cut before its last ".".
+CString PageNameOfLink(const CString& strURL)
+{
+    CString strName = strURL.Mid(strURL.ReverseFind(L'/') + 1);
+    int nDot = strName.ReverseFind(L'.');
+    return nDot >= 0 ? strName.Left(nDot) : strName;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CAddChildItemDlg, CDialog)
+    ON_EN_CHANGE(IDC_ITEM_TEXT, OnTextChange)
+    ON_CBN_SELCHANGE(IDC_ITEM_LINK_TYPE, OnLinkTypeChange)
+    ON_BN_CLICKED(IDC_ITEM_SELECT_PAGE, OnSelectPage)
+    ON_CBN_SELCHANGE(IDC_ITEM_TARGET_MODE, OnTargetModeChange)
+    ON_CBN_SELCHANGE(IDC_ITEM_BOOKMARK, OnBookmarkChange)
+    ON_CBN_SELCHANGE(IDC_ITEM_ICON, OnIconChange)
+    ON_BN_CLICKED(IDC_ITEM_BROWSE, OnBrowse)
+END_MESSAGE_MAP()
+
+CAddChildItemDlg::CAddChildItemDlg(CWnd* pParent)
+    : CDialog(IDD_ADD_CHILD_ITEM, pParent)
+{
+}
+
+CAddChildItemDlg::~CAddChildItemDlg() = default;
+
+void CAddChildItemDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ITEM_ICON, m_cbIcon);
+    DDX_Control(pDX, IDC_ITEM_BOOKMARK, m_cbBookmark);
+    DDX_Text(pDX, IDC_ITEM_TEXT, m_strText);
+    DDX_Text(pDX, IDC_ITEM_PAGE_NAME, m_strPageName);
+    DDX_CBStringExact(pDX, IDC_ITEM_TARGET_VALUE, m_strTarget);
+    DDX_Text(pDX, IDC_ITEM_URL, m_strURL);
+    DDX_CBIndex(pDX, IDC_ITEM_LINK_TYPE, m_nLinkType);
+    DDX_Control(pDX, IDC_ITEM_URL, m_cbURL);
+    DDX_Control(pDX, IDC_ITEM_TARGET_MODE, m_cbTargetMode);
+    DDX_CBIndex(pDX, IDC_ITEM_TARGET_MODE, m_nTargetMode);
+    DDX_Text(pDX, IDC_ITEM_FILE_NAME, m_strFileName);
+    DDX_CBIndex(pDX, IDC_ITEM_SMART_LINK, m_nSmartLink);
+}
+
+CXmlElement* CAddChildItemDlg::FindCurrentPage(CXmlElement* pParent)
+{
+    return m_pDocument ? ::FindCurrentPage(*m_pDocument, pParent) : nullptr;
+}
+
+CXmlElement* CAddChildItemDlg::FindPageByName(const CString& strName, CXmlElement* pParent)
+{
+    return m_pDocument ? ::FindPageByName(*m_pDocument, strName, pParent) : nullptr;
+}
+
+void CAddChildItemDlg::FillBookmarks(CXmlElement* pPage)
+{
+    if (!pPage)
+        pPage = m_pCurrentPage;
+    if (!pPage)
+        return;
+    CStringArray arrNames;
+    GetBookmarkNames(pPage, arrNames);
+    m_cbBookmark.ResetContent();
+    m_cbBookmark.AddString(_T(""));
+    for (int i = 0; i < arrNames.GetSize(); ++i)
+        m_cbBookmark.AddString(arrNames[i]);
+}
+
+void CAddChildItemDlg::ShowControl(int nID, BOOL bShow)
+{
+    GetDlgItem(nID)->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CAddChildItemDlg::EnableControl(int nID, BOOL bEnable)
+{
+    GetDlgItem(nID)->EnableWindow(bEnable);
+}
+
+void CAddChildItemDlg::SetLinkState(LinkState state)
+{
+    const LinkStateRow& row = kLinkStates[state];
+    SetDlgItemText(IDC_ITEM_LINK_LABEL, row.pszLabel);
+    for (int nID : kLinkRow)
+        ShowControl(nID, nID == row.nShown[0] || nID == row.nShown[1]);
+    EnableControl(IDC_ITEM_TARGET_MODE, row.bTargets);
+    EnableControl(IDC_ITEM_TARGET_VALUE, row.bTargets);
+    EnableControl(IDC_ITEM_BOOKMARK, row.bBookmarks);
+    EnableTargetValue();
+}
+
+void CAddChildItemDlg::EnableTargetValue()
+{
+    EnableControl(IDC_ITEM_TARGET_VALUE, m_nTargetMode == kTargetNamed);
+}
+
+void CAddChildItemDlg::UpdateOkButton()
+{
+    EnableControl(IDOK, !m_strText.IsEmpty());
+}
+
+BOOL CAddChildItemDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_cbURL.LoadHistory(kHistorySection);
+
+    m_pCurrentPage = FindCurrentPage(nullptr);
+    FillBookmarks(m_pCurrentPage);
+
+    if (m_strTarget.IsEmpty() || m_strTarget.CompareNoCase(_T("_self")) == 0)
+        m_nTargetMode = kTargetSameWindow;
+    else if (m_strTarget.CompareNoCase(_T("_blank")) == 0)
+        m_nTargetMode = kTargetNewWindow;
+    else
+        m_nTargetMode = kTargetNamed;
+    m_cbTargetMode.SetCurSel(m_nTargetMode);
+
+    ShowControl(IDC_ITEM_BROWSE, FALSE);
+    ShowControl(IDC_ITEM_FILE_NAME, FALSE);
+
+    CComboBox* pLinkType = static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_LINK_TYPE));
+    int nColon = m_strURL.Find(L':');
+    if (nColon < 0) {
+        SetDlgItemText(IDC_ITEM_LINK_LABEL, _T("&Page:"));
+        SetDlgItemText(IDC_ITEM_PAGE_NAME, kChoosePagePlaceholder);
+        BOOL bPageFound = FALSE;
+        if (m_strURL.Find(_T("./")) >= 0) {
+            m_strPageName = PageNameOfLink(m_strURL);
+            if (CXmlElement* pPage = FindPageByName(m_strPageName, nullptr)) {
+                bPageFound = TRUE;
+                pLinkType->SetCurSel(kLinkPage);
+                SetLinkState(kPage);
+                SetDlgItemText(IDC_ITEM_PAGE_NAME, m_strPageName);
+                FillBookmarks(pPage);
+            }
+        }
+        int nHash = m_strURL.Find(L'#');
+        if (nHash >= 0) {
+            int nBookmark = m_cbBookmark.FindStringExact(-1, m_strURL.Mid(nHash + 1));
+            if (nBookmark < 0) {
+                pLinkType->SetCurSel(kLinkWebAddress);
+                SetLinkState(kWebAddress);
+            } else {
+                m_cbBookmark.SetCurSel(nBookmark);
+                pLinkType->SetCurSel(kLinkPage);
+                SetLinkState(kPage);
+            }
+        } else if (!bPageFound) {
+            // Neither a page nor a bookmark: a web address, with its state.
+            SetLinkState(kWebAddress);
+        }
+    } else {
+        CString strScheme = m_strURL.Left(nColon);
+        strScheme.MakeLower();
+        if (strScheme == _T("mailto")) {
+            pLinkType->SetCurSel(kLinkEmail);
+            SetLinkState(kEmail);
+        } else if (strScheme == _T("file")) {
+            pLinkType->SetCurSel(kLinkFile);
+            SetLinkState(kFile);
+            int nPrefix = m_strURL.Find(_T("file://"));
+            if (nPrefix >= 0)
+                m_strFileName = m_strURL.Mid(nPrefix + 7);
+            SetDlgItemText(IDC_ITEM_FILE_NAME, m_strFileName);
+        } else if (strScheme == _T("smartlink")) {
+            pLinkType->SetCurSel(-1);
+            SetLinkState(kSmartLink);
+            m_nSmartLink = 0;
+            for (int i = 0; i < static_cast<int>(std::size(kSmartLinks)); ++i) {
+                if (m_strURL == kSmartLinks[i])
+                    m_nSmartLink = i;
+            }
+            static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_SMART_LINK))->SetCurSel(m_nSmartLink);
+        } else {
+            pLinkType->SetCurSel(kLinkWebAddress);
+            SetLinkState(kWebAddress);
+        }
+    }
+
+    if (m_strURL.IsEmpty()) {
+        pLinkType->SetCurSel(kLinkPage);
+        OnLinkTypeChange();
+    }
+    EnableTargetValue();
+    if (!m_bAddMode)
+        SetWindowText(_T("Edit Menu Item"));
+
+    m_cbIcon.SetItemHeight(-1, static_cast<UINT>(pLinkType->GetItemHeight(-1)));
+    m_cbIcon.SendMessage(WM_SETREDRAW, FALSE);
+    m_cbIcon.AddString(_T("(None)"));
+    for (const IconEntry& entry : IconTable)
+        m_cbIcon.AddString(entry.pszName);
+    m_cbIcon.SendMessage(WM_SETREDRAW, TRUE);
+    m_cbIcon.Invalidate();
+    if (m_strIcon.IsEmpty() || m_cbIcon.SelectString(0, m_strIcon) <= 0)
+        m_cbIcon.SetCurSel(0);
+
+    UpdateData(TRUE);
+    UpdateOkButton();
+    return TRUE;
+}
+
+void CAddChildItemDlg::OnLinkTypeChange()
+{
+    UpdateData(TRUE);
+    switch (m_nLinkType) {
+    case kLinkWebAddress:
+        if (m_strURL.Find(_T("./")) < 0)
+            m_strURL = _T("http://");
+        SetLinkState(kWebAddress);
+        EnableControl(IDC_ITEM_URL, TRUE);
+        break;
+    case kLinkPage:
+        m_strURL.Empty();
+        m_strPageName = kChoosePagePlaceholder;
+        SetLinkState(kPage);
+        break;
+    case kLinkEmail:
+        m_strURL = _T("mailto:");
+        m_strTarget.Empty();
+        m_nTargetMode = kTargetSameWindow;
+        SetLinkState(kEmail);
+        break;
+    case kLinkFile:
+        m_strURL = _T("file://");
+        m_strTarget.Empty();
+        m_nTargetMode = kTargetSameWindow;
+        SetLinkState(kFile);
+        break;
+    default:
+        return;
+    }
+    m_cbBookmark.SetCurSel(0);
+    ShowControl(IDC_ITEM_SMART_LINK, FALSE);
+    // In the file state the URL field is hidden: the file name takes the focus.
+    int nFocus = m_nLinkType == kLinkPage ? IDC_ITEM_SELECT_PAGE
+               : m_nLinkType == kLinkFile ? IDC_ITEM_FILE_NAME
+                                          : IDC_ITEM_URL;
+    GotoDlgCtrl(GetDlgItem(nFocus));
+    UpdateData(FALSE);
+    EnableTargetValue();
+}
+
+void CAddChildItemDlg::OnTargetModeChange()
+{
+    UpdateData(TRUE);
+    switch (m_nTargetMode) {
+    case kTargetSameWindow:
+        m_strTarget = _T("_self");
+        break;
+    case kTargetNewWindow:
+        m_strTarget = _T("_blank");
+        break;
+    default:
+        m_strTarget.Empty();
+        break;
+    }
+    EnableTargetValue();
+    UpdateData(FALSE);
+}
+
+void CAddChildItemDlg::OnBookmarkChange()
+{
+    int nSelected = m_cbBookmark.GetCurSel();
+    if (nSelected < 0)
+        return;
+    UpdateData(TRUE);
+    CString strBookmark = m_cbBookmark.GetLBText(nSelected);
+    int nHash = m_strURL.Find(L'#');
+    if (strBookmark.IsEmpty()) {
+        if (nHash >= 0)
+            m_strURL = m_strURL.Left(nHash);
+    } else if (m_nLinkType == kLinkPage) {
+        m_strURL = (nHash >= 0 ? m_strURL.Left(nHash) : m_strURL) + _T("#") + strBookmark;
+    }
+    UpdateData(FALSE);
+}
+
+void CAddChildItemDlg::OnIconChange()
+{
+    int nSelected = m_cbIcon.GetCurSel();
+    if (nSelected <= 0)
+        m_strIcon.Empty();
+    else
+        m_strIcon = m_cbIcon.GetLBText(nSelected);
+}
+
+void CAddChildItemDlg::OnSelectPage()
+{
+    UpdateData(TRUE);
+    CSelectPageDlg picker;
+    picker.m_pDocument = m_pDocument;
+    picker.m_strPreselect = m_strPageName;
+    if (picker.DoModal() != IDOK)
+        return;
+    if (picker.m_pSelected) {
+        m_strPageName = picker.m_pSelected->GetAttribute(_T("name"));
+        m_strURL = picker.m_pSelected->GetAttribute(_T("url"));
+        FillBookmarks(picker.m_pSelected);
+    }
+    m_nLinkType = kLinkPage;
+    m_cbBookmark.SetCurSel(0);
+    UpdateData(FALSE);
+}
+
+void CAddChildItemDlg::OnBrowse()
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, _T("All Files (*.*)|*.*||"),
+        nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    UpdateData(TRUE);
+    m_strFileName = dialog.GetPathName();
+    UpdateData(FALSE);
+}
+
+void CAddChildItemDlg::OnTextChange()
+{
+    // Only the text: the change also arrives while the members are being
+    // written into the controls, and reading them all back then would take
+    // the values of controls not yet written.
+    m_strText = GetDlgItemText(IDC_ITEM_TEXT);
+    UpdateOkButton();
+}
+
+void CAddChildItemDlg::OnOK()
+{
+    UpdateData(TRUE);
+    m_cbURL.AddToHistory();
+    if (m_nLinkType == kLinkFile)
+        m_strURL = _T("file://") + m_strFileName;
+    UpdateData(FALSE);
+    CDialog::OnOK();
+}
