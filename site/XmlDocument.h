@@ -8,7 +8,7 @@
 #include "framework/base/ObList.h"
 #include "framework/base/Object.h"
 #include "framework/base/String.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 class TRESSLIN_API CXmlElement : public CObject {
 public:
