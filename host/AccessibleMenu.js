@@ -44,24 +44,26 @@
         return id;
     }
 
-    // The current page's path is open from the start, without a slide.
+    // The current page's path is open from the start, without a slide. Every
+    // link to it is marked; the path of the first one is opened, so that of
+    // sibling sub-menus at most one stays open, as the menu keeps them.
     var current = settings.current ? withoutFragment(settings.current) : null;
-    var first = true;
+    var found = false;
     $menu.find('a').each(function () {
         var href = this.getAttribute('href') || '';
         if (!current || href.charAt(0) === '#' || /^\s*javascript:/i.test(href) ||
             withoutFragment(href) !== current)
             return;
         $(this).attr('aria-current', 'page').addClass('current');
-        if (!first)
+        if (found)
             return;
-        first = false;
+        found = true;
         for (var p = parentLinkOf(this); p; p = parentLinkOf(p))
             $(p).addClass(OPEN).next('.sub-menu').show();
     });
     // The browser may have drawn the arrows already, and would now turn them
     // by their transition: they stand turned at once instead.
-    if (!first && menu.getAnimations) {
+    if (found && menu.getAnimations) {
         // (Asking for the animations brings the style up to date first.)
         menu.getAnimations({ subtree: true }).forEach(function (animation) {
             if (window.CSSTransition && animation instanceof window.CSSTransition)
