@@ -1,12 +1,12 @@
 #include "output/MenuMarkup.h"
 
 #include "output/LinkList.h"
-#include "site/XmlDocument.h"
+#include "output/TextFormat.h"
 
 namespace {
 
 // Appends an attribute value. A double quote would end the attribute early;
-// nothing else in a link or a target is touched.
+// nothing else in a link, a target or an icon name is touched.
 void AppendAttribute(CString& strHtml, const CString& strValue)
 {
     for (WCHAR ch : strValue.Str()) {
@@ -28,7 +28,31 @@ bool IsEmptyLink(const CString& strURL)
 
 CString EscapeText(LPCWSTR lpszText)
 {
-    return CXmlDocument::EncodeEntities(lpszText);
+    CString out;
+    const CString::View text = lpszText ? CString::View(lpszText) : CString::View();
+    size_t run = 0; // start of the run of characters written as they are
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned c = text[i];
+        LPCWSTR entity = c == '&' ? _T("&amp;") : c == '<' ? _T("&lt;") : c == '>' ? _T("&gt;") : nullptr;
+        if (!entity && c < 128)
+            continue;
+        out.Str().append(text.substr(run, i - run));
+        if (entity) {
+            out += entity;
+        } else {
+            // A surrogate pair is one character and one reference; a lone
+            // surrogate names no character and becomes U+FFFD.
+            unsigned codePoint = c;
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+                codePoint = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+            else if (c >= 0xD800 && c < 0xE000)
+                codePoint = 0xFFFD;
+            out += _T("&#") + IntToString(static_cast<int>(codePoint)) + _T(";");
+        }
+        run = i + 1;
+    }
+    out.Str().append(text.substr(run));
+    return out;
 }
 
 CString MakeIndent(int nLevel)
@@ -83,7 +107,7 @@ void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStri
     }
     if (!item.m_strIcon.IsEmpty()) {
         strHtml += _T("<i class=\"fa fa-");
-        strHtml += item.m_strIcon;
+        AppendAttribute(strHtml, item.m_strIcon);
         strHtml += _T(" panel-icon\">&nbsp;</i>");
     }
     strHtml += text;
