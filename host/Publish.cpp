@@ -12,6 +12,8 @@
 #include <optional>
 #include <system_error>
 
+const char kAccessibleScriptName[] = "tresslin-accessible.js";
+
 namespace {
 
 #ifdef _WIN32
@@ -47,12 +49,49 @@ std::string ReplaceId(const CString& text, const std::string& strName)
     return WideToUtf8(copy);
 }
 
+// A text as the value of a double-quoted attribute.
+std::string AttributeValue(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The script element that loads the accessibility script with its settings.
+std::string AccessibleScriptElement(const AccessibleSettings& accessible, const std::string& strName)
+{
+    std::string element = std::string("<script src=\"") + kAccessibleScriptName + "\" data-menu=\"" + strName +
+                          "\" data-label=\"" + AttributeValue(accessible.strLabel) + "\"";
+    if (!accessible.strCurrent.empty())
+        element += " data-current=\"" + AttributeValue(accessible.strCurrent) + "\"";
+    return element + "></script>\r\n";
+}
+
+// The "url" of the site structure's current page, or empty.
+std::string CurrentPageURL(const CXmlElement& site)
+{
+    CString url;
+    if (const CXmlElement* pCurrent = FindCurrentPage(site))
+        pCurrent->m_mapAttributes.Lookup(_T("url"), url);
+    return WideToUtf8(url);
+}
+
 } // namespace
 
 std::string ComposePage(const PageParts& parts, const std::string& strName)
 {
+    const AccessibleSettings& accessible = parts.accessible;
     // Every line of the page ends in CR LF, as the module's texts do.
-    std::string page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+    std::string page = std::string("<!DOCTYPE html>\r\n") + (accessible.bOn ? "<html lang=\"en\">" : "<html>") +
+                       "\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
                        "<title>" + strName + "</title>\r\n";
     for (const std::string& sheet : parts.styleSheets)
@@ -62,9 +101,19 @@ std::string ComposePage(const PageParts& parts, const std::string& strName)
     page += "<style>\r\n" + ReplaceId(parts.strCSS, strName);
     for (const auto& [nMaxWidth, rule] : parts.breakpointRules)
         page += "@media (max-width: " + std::to_string(nMaxWidth) + "px)\r\n{\r\n" + ReplaceId(rule, strName) + "}\r\n";
-    page += "</style>\r\n</head>\r\n<body>\r\n" + ReplaceId(parts.strHtml, strName);
+    page += "</style>\r\n</head>\r\n<body>\r\n";
+    // The heading names the page for screen readers; on screen the menu stands alone.
+    if (accessible.bOn)
+        page += "<main>\r\n<h1 style=\"position: absolute; width: 1px; height: 1px; overflow: hidden; "
+                "clip: rect(0 0 0 0); white-space: nowrap;\">" + strName + "</h1>\r\n";
+    page += ReplaceId(parts.strHtml, strName);
+    if (accessible.bOn)
+        page += "</main>\r\n";
     page += "<script>\r\n$(document).ready(function()\r\n{\r\n" + ReplaceId(parts.strScript, strName) +
-            "});\r\n</script>\r\n</body>\r\n</html>\r\n";
+            "});\r\n</script>\r\n";
+    if (accessible.bOn)
+        page += AccessibleScriptElement(accessible, strName);
+    page += "</body>\r\n</html>\r\n";
     return page;
 }
 
@@ -80,6 +129,12 @@ std::filesystem::path Publish(COrvaneExtension& object, const PublishSettings& s
     CStringArray fontNames;
     object.IncludeFonts(fontNames);
     std::vector<std::pair<std::string, std::string>> files; // published name, bytes
+    parts.accessible = settings.accessible;
+    if (parts.accessible.bOn) {
+        files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
+        if (parts.accessible.strCurrent.empty())
+            parts.accessible.strCurrent = CurrentPageURL(object.m_docSiteStructure.m_root);
+    }
     for (const std::string& name : Names(resourceNames)) {
         if (!IsPlainFileName(name))
             throw InputError("the module", "names a resource that is not a file name: \"" + name + "\"");
@@ -190,10 +245,17 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     auto breakpoints = pBreakpoints ? ParseBreakpoints(*pBreakpoints) : std::vector<std::pair<int32_t, int32_t>>();
     CheckHostOptions(invocation);
 
+    AccessibleSettings accessible{invocation.Has("--accessible"), pName ? name : "Menu", ""};
+    if (const std::string* pCurrent = invocation.Find("--current")) {
+        if (!accessible.bOn)
+            throw UsageError("--current: only with --accessible");
+        accessible.strCurrent = *pCurrent;
+    }
+
     const std::string* pResources = invocation.Find("--resources");
     PublishSettings settings{
         PathFromUtf8(*pOut), name, breakpoints,
-        pResources ? Resources::FromFolder(PathFromUtf8(*pResources)) : Resources::Default(),
+        pResources ? Resources::FromFolder(PathFromUtf8(*pResources)) : Resources::Default(), accessible,
     };
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, invocation.positionals[0]);
@@ -210,6 +272,10 @@ std::vector<OptionInfo> PublishOptions()
         {"--resources", "DIR", "a folder holding the web resources under their published names (default: "
                                "a folder resources beside the tool, else node_modules as the nearest "
                                "package.json above the tool maps it, else the source tree's)"},
+        {"--accessible", nullptr, "adds the keyboard map, ARIA state and focus ring of the tool's own script, "
+                                  "and a language, main landmark and heading to the page"},
+        {"--current", "URL", "with --accessible: the page being published, marked and opened in the menu "
+                             "(default: the site structure's current page)"},
     };
     std::vector<OptionInfo> shared = HostOptions();
     options.insert(options.end(), shared.begin(), shared.end());

@@ -4,11 +4,13 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { keepArtifact, launchBrowser, openPage, publish, scratch, slidesDone } from './support.mjs';
+import {
+    anchor, assertClean, click, item, keepArtifact, launchBrowser, openPage, publish, scratch, slidesDone, subMenuOf,
+    visibleTexts,
+} from './support.mjs';
 
 let browser;
 let work;
-let serial = 0;
 
 before(async () => {
     browser = await launchBrowser();
@@ -20,45 +22,8 @@ after(async () => {
     work?.remove();
 });
 
-// A folder of its own for each publish.
-function newFolder() {
-    const dir = join(work.dir, String(++serial));
-    mkdirSync(dir, { recursive: true });
-    return dir;
-}
-
-function item(text, fields = {}, children = []) {
-    return { text, ...fields, children };
-}
-
-// The anchor whose text is exactly `text` (the markup writes spaces as
-// no-break spaces).
-function anchor(page, text) {
-    return page.locator('a').filter({ hasText: new RegExp(`^\\s*${text.replace(/ /g, '[ \\u00a0]')}\\s*$`) });
-}
-
-// The sub-menu list that follows an item's anchor.
-function subMenuOf(page, text) {
-    return anchor(page, text).locator('xpath=following-sibling::ul[@class="sub-menu"]');
-}
-
-async function visibleTexts(page) {
-    return page.$$eval('a', (anchors) =>
-        anchors.filter((a) => a.offsetParent !== null).map((a) => a.textContent.replace(/\u00a0/g, ' ')));
-}
-
-function assertClean(problems) {
-    assert.deepEqual(problems.refused, [], 'the page asked for something that is not a local file');
-    assert.deepEqual(problems.errors, [], 'the page reported errors');
-}
-
-async function click(page, text) {
-    await anchor(page, text).click();
-    await slidesDone(page);
-}
-
 test('only the top level shows at first', async () => {
-    const { page: url } = publish(newFolder(), null);
+    const { page: url } = publish(work.folder(), null);
     const { page, context, problems } = await openPage(browser, url);
     assert.deepEqual(await visibleTexts(page), ['HOME', 'BLOG', 'WORK', 'ABOUT']);
     assert.equal(await page.locator('.sub-menu').count(), 9);
@@ -67,7 +32,7 @@ test('only the top level shows at first', async () => {
 });
 
 test('clicking BLOG slides its sub-menu open and turns its arrow', async () => {
-    const { page: url } = publish(newFolder(), null);
+    const { page: url } = publish(work.folder(), null);
     const { page, context, problems } = await openPage(browser, url);
     const blog = anchor(page, 'BLOG');
     await blog.click();
@@ -93,7 +58,7 @@ test('clicking BLOG slides its sub-menu open and turns its arrow', async () => {
 });
 
 test('clicking WORK opens WORK and closes BLOG; a second click closes WORK', async () => {
-    const { page: url } = publish(newFolder(), null);
+    const { page: url } = publish(work.folder(), null);
     const { page, context, problems } = await openPage(browser, url);
     await click(page, 'BLOG');
     await click(page, 'WORK');
@@ -108,7 +73,7 @@ test('clicking WORK opens WORK and closes BLOG; a second click closes WORK', asy
 });
 
 test('a third level opens inside the second', async () => {
-    const { page: url } = publish(newFolder(), null);
+    const { page: url } = publish(work.folder(), null);
     const { page, context, problems } = await openPage(browser, url, { width: 480, height: 900 });
     await click(page, 'BLOG');
     await click(page, 'Design');
@@ -134,7 +99,7 @@ test('a third level opens inside the second', async () => {
 });
 
 test('an item with children never follows its link; a leaf follows its own', async () => {
-    const dir = newFolder();
+    const dir = work.folder();
     // The leaf links a local file, which publishing copies beside the page.
     const source = join(dir, 'source');
     mkdirSync(source);
@@ -167,7 +132,7 @@ test('colours and paddings are those of the settings, hover included', async () 
         paddingTop: 3, paddingRight: 11, paddingBottom: 7, paddingLeft: 29,
         items: [item('One'), item('Two', {}, [item('Inner')])],
     };
-    const { page: url } = publish(newFolder(), menu);
+    const { page: url } = publish(work.folder(), menu);
     const { page, context, problems } = await openPage(browser, url);
     const style = (text) => anchor(page, text).evaluate((a) => {
         const s = getComputedStyle(a);
@@ -190,7 +155,7 @@ test('colours and paddings are those of the settings, hover included', async () 
 
 test('a non-linear easing loads the effects script and the slide completes', async () => {
     const menu = { easing: 31, duration: 400, items: [item('Open', {}, [item('A'), item('B')]), item('Next')] };
-    const { page: url } = publish(newFolder(), menu);
+    const { page: url } = publish(work.folder(), menu);
     const { page, context, problems } = await openPage(browser, url);
     assert.deepEqual(problems.errors, [], 'the effects script did not load cleanly');
     assert.equal(await page.evaluate(() => typeof window.jQuery.easing.easeOutBounce), 'function');
@@ -212,7 +177,7 @@ test('a non-linear easing loads the effects script and the slide completes', asy
 
 test('an icon renders in the icon font', async () => {
     const menu = { items: [item('Home', { icon: 'home' }), item('Plain')] };
-    const { page: url } = publish(newFolder(), menu);
+    const { page: url } = publish(work.folder(), menu);
     const { page, context, problems } = await openPage(browser, url);
     const icon = page.locator('i.fa.fa-home.panel-icon');
     assert.equal(await icon.count(), 1);
@@ -242,7 +207,7 @@ test('an icon renders in the icon font', async () => {
 
 test("a breakpoint's font size applies below its width", async () => {
     const menu = { fontSize: 10, breakpoints: { '-1': '10', '3': '20' }, items: [item('Sized')] };
-    const { page: url } = publish(newFolder(), menu, { breakpoints: '3:600' });
+    const { page: url } = publish(work.folder(), menu, { breakpoints: '3:600' });
     const sizes = [];
     for (const width of [500, 600, 601, 900]) {
         const { page, context, problems } = await openPage(browser, url, { width, height: 400 });
@@ -260,7 +225,7 @@ test('a menu with a quote in a link stays one link', async () => {
             item('After', { url: 'after.html' }),
         ],
     };
-    const { page: url } = publish(newFolder(), menu);
+    const { page: url } = publish(work.folder(), menu);
     const { page, context, problems } = await openPage(browser, url);
     const anchors = await page.$$eval('a', (all) => all.map((a) => ({
         text: a.textContent, href: a.getAttribute('href'), target: a.getAttribute('target'),

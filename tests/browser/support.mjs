@@ -1,5 +1,6 @@
 // Shared pieces of the browser tests: publishing a menu with the host tool,
 // and a headless Chromium that sees nothing but the published files.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -7,7 +8,7 @@ import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const repository = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const repository = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 // The host tool: TRESSLIN_BIN, else the main Linux build's.
 export const tresslin = process.env.TRESSLIN_BIN || join(repository, 'build', 'linux', 'bin', 'tresslin');
@@ -24,10 +25,20 @@ function findOnPath(name) {
     throw new Error(`${name} is not on PATH (Debian's package: apt-get install -y chromium)`);
 }
 
-// A scratch folder, removed by the returned function.
+// A scratch folder, removed by `remove`; `folder` makes a new folder in it
+// (one for each publish).
 export function scratch(prefix) {
     const dir = mkdtempSync(join(tmpdir(), `tresslin-${prefix}-`));
-    return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+    let serial = 0;
+    return {
+        dir,
+        folder: () => {
+            const sub = join(dir, String(++serial));
+            mkdirSync(sub, { recursive: true });
+            return sub;
+        },
+        remove: () => rmSync(dir, { recursive: true, force: true }),
+    };
 }
 
 function run(args) {
@@ -40,7 +51,9 @@ function run(args) {
 
 // Publishes a menu into dir/site and returns the page's file URL. `menu` is
 // the JSON form of the host tool's import, or null for a new object's menu.
-// Options: name, breakpoints ("ID:MAXWIDTH,..."), folders (table lines).
+// Options: name, breakpoints ("ID:MAXWIDTH,..."), folders (table lines),
+// accessible (true for --accessible), current (--current URL), site (the text
+// of a site-structure file).
 export function publish(dir, menu, options = {}) {
     const record = join(dir, 'menu.bin');
     if (menu === null) {
@@ -60,6 +73,15 @@ export function publish(dir, menu, options = {}) {
         const table = join(dir, 'folders.txt');
         writeFileSync(table, options.folders.join('\n') + '\n');
         args.push('--folders', table);
+    }
+    if (options.accessible)
+        args.push('--accessible');
+    if (options.current)
+        args.push('--current', options.current);
+    if (options.site) {
+        const structure = join(dir, 'site.xml');
+        writeFileSync(structure, options.site);
+        args.push('--site', structure);
     }
     const printed = run(args).trim();
     return { site, page: pathToFileURL(printed).href };
@@ -104,4 +126,37 @@ export async function slidesDone(page) {
 export function keepArtifact(name) {
     mkdirSync(artifacts, { recursive: true });
     return join(artifacts, name);
+}
+
+// A menu item in the JSON form of the host tool's import.
+export function item(text, fields = {}, children = []) {
+    return { text, ...fields, children };
+}
+
+// The anchor whose text is exactly `text` (the markup writes spaces as
+// no-break spaces).
+export function anchor(page, text) {
+    return page.locator('a').filter({ hasText: new RegExp(`^\\s*${text.replace(/ /g, '[ \\u00a0]')}\\s*$`) });
+}
+
+// The sub-menu list that follows an item's anchor.
+export function subMenuOf(page, text) {
+    return anchor(page, text).locator('xpath=following-sibling::ul[@class="sub-menu"]');
+}
+
+// The texts of the links that show, in order.
+export async function visibleTexts(page) {
+    return page.$$eval('a', (anchors) =>
+        anchors.filter((a) => a.offsetParent !== null).map((a) => a.textContent.replace(/\u00a0/g, ' ')));
+}
+
+export function assertClean(problems) {
+    assert.deepEqual(problems.refused, [], 'the page asked for something that is not a local file');
+    assert.deepEqual(problems.errors, [], 'the page reported errors');
+}
+
+// Clicks an item's anchor and waits until its slides are done.
+export async function click(page, text) {
+    await anchor(page, text).click();
+    await slidesDone(page);
 }
