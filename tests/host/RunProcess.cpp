@@ -112,13 +112,23 @@ int Spawn(const std::filesystem::path& program, const std::vector<std::string>& 
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  workDir.c_str(), &si, &pi);
+    // Under a loaded Wine a start now and then fails at once and works when
+    // tried again; a program that cannot start fails every time.
+    BOOL started = FALSE;
+    DWORD dwError = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0)
+            Sleep(500);
+        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 workDir.c_str(), &si, &pi);
+        dwError = started ? 0 : GetLastError();
+    }
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);
     if (!started)
-        throw std::runtime_error("CreateProcessW failed for " + program.string());
+        throw std::runtime_error("CreateProcessW failed for " + program.string() + " (error " +
+                                 std::to_string(dwError) + ")");
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
