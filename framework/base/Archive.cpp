@@ -13,6 +13,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
         AfxThrowMemoryException();
     m_nBase = m_pFile->GetPosition();
     m_nLength = IsLoading() ? m_pFile->GetLength() : 0;
+    m_nWriteLim = IsStoring() ? m_nBufSize : 0;
 }
 
 CArchive::~CArchive()
@@ -30,6 +31,10 @@ void CArchive::Close()
 {
     if (m_pFile && IsStoring())
         Flush();
+    // The unread rest of the buffer is dropped, so that nothing is read or
+    // written through the inline paths after closing.
+    m_nBase += m_nCur;
+    m_nCur = m_nLim = m_nWriteLim = 0;
     m_pFile = nullptr;
 }
 
@@ -212,10 +217,17 @@ CArchive& CArchive::operator<<(const CString& s)
         put(0xFFFFFFFF, 4);
         put(len, 8);
     }
-    WriteBytes(head, n);
     // The code units are UTF-16LE as they stand in memory on the
     // little-endian machines we build for.
-    WriteBytes(s.GetString(), static_cast<size_t>(len) * 2);
+    const size_t nBytes = static_cast<size_t>(len) * 2;
+    if (m_nWriteLim - m_nCur >= n + nBytes) {
+        std::memcpy(m_pBuf + m_nCur, head, n);
+        std::memcpy(m_pBuf + m_nCur + n, s.GetString(), nBytes);
+        m_nCur += n + nBytes;
+        return *this;
+    }
+    WriteBytes(head, n);
+    WriteBytes(s.GetString(), nBytes);
     return *this;
 }
 
@@ -259,6 +271,14 @@ CArchive& CArchive::operator>>(CString& s)
     if (wide) {
         if (len > GetRemaining() / 2)
             ThrowEndOfFile();
+        const size_t nBytes = static_cast<size_t>(len) * 2;
+        // Usually the whole text is in the buffer, on a code-unit boundary:
+        // it is then copied once, into the target, with nothing zero-filled.
+        if (m_nLim - m_nCur >= nBytes && m_nCur % alignof(WCHAR) == 0) {
+            s.Str().assign(reinterpret_cast<const WCHAR*>(m_pBuf + m_nCur), static_cast<size_t>(len));
+            m_nCur += nBytes;
+            return *this;
+        }
         CString text;
         text.Str().resize(static_cast<size_t>(len));
         ReadExact(text.Str().data(), static_cast<size_t>(len) * 2);
