@@ -36,3 +36,4 @@ private:
 
 void RegisterItemCases();
 void RegisterSiteCases();
+void RegisterJsonImportCases();

@@ -110,6 +110,7 @@ int main(int argc, char** argv)
 
     RegisterItemCases();
     RegisterSiteCases();
+    RegisterJsonImportCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,6 +5,18 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// The C library's copy, never expanded inline: for a length the compiler
+// knows to be below a few hundred bytes it emits "rep movs" instead, which
+// takes longer to start than the short strings of a record take to copy.
+[[gnu::noinline]] void CopyBytes(void* pTo, const void* pFrom, size_t nBytes)
+{
+    std::memcpy(pTo, pFrom, nBytes);
+}
+
+} // namespace
+
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
     : m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize < 256 ? 256 : static_cast<size_t>(nBufSize))
 {
@@ -193,6 +205,19 @@ CArchive& CArchive::operator<<(LPCWSTR psz)
 CArchive& CArchive::operator<<(const CString& s)
 {
     uint64_t len = static_cast<uint64_t>(s.GetLength());
+    // The usual short string, when the buffer has room: its 4-byte head is
+    // stored as one number (the head built byte by byte and then copied
+    // stalls on reading back what was just stored).
+    const size_t nShortBytes = static_cast<size_t>(len) * 2 + 4;
+    if (len < 0xFF && m_nWriteLim - m_nCur >= nShortBytes) {
+        const uint32_t head = 0x00FFFEFFu | static_cast<uint32_t>(len) << 24;
+        BYTE* out = m_pBuf + m_nCur;
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<BYTE>(head >> (8 * i));
+        CopyBytes(out + 4, s.GetString(), nShortBytes - 4);
+        m_nCur += nShortBytes;
+        return *this;
+    }
     BYTE head[3 + 15];
     size_t n = 0;
     head[n++] = 0xFF;
@@ -220,12 +245,6 @@ CArchive& CArchive::operator<<(const CString& s)
     // The code units are UTF-16LE as they stand in memory on the
     // little-endian machines we build for.
     const size_t nBytes = static_cast<size_t>(len) * 2;
-    if (m_nWriteLim - m_nCur >= n + nBytes) {
-        std::memcpy(m_pBuf + m_nCur, head, n);
-        std::memcpy(m_pBuf + m_nCur + n, s.GetString(), nBytes);
-        m_nCur += n + nBytes;
-        return *this;
-    }
     WriteBytes(head, n);
     WriteBytes(s.GetString(), nBytes);
     return *this;

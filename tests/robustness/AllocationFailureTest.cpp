@@ -8,6 +8,9 @@
 
 #include "extension/OrvaneExtension.h"
 #include "framework/base/Exceptions.h"
+#include "site/SiteStructure.h"
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <functional>
@@ -19,14 +22,20 @@ namespace {
 long g_nFailAt = 0; // 0: never fail
 long g_nCount = 0;  // allocations since arming
 long g_nLive = 0;   // blocks allocated and not freed
+size_t g_nLiveBytes = 0;
+size_t g_nPeakBytes = 0;
 
 void* Allocate(size_t n) noexcept
 {
     if (g_nFailAt && ++g_nCount == g_nFailAt)
         return nullptr;
     void* p = std::malloc(n ? n : 1);
-    if (p)
+    if (p) {
         ++g_nLive;
+        g_nLiveBytes += malloc_usable_size(p);
+        if (g_nLiveBytes > g_nPeakBytes)
+            g_nPeakBytes = g_nLiveBytes;
+    }
     return p;
 }
 
@@ -34,6 +43,7 @@ void Free(void* p) noexcept
 {
     if (p) {
         --g_nLive;
+        g_nLiveBytes -= malloc_usable_size(p);
         std::free(p);
     }
 }
@@ -174,6 +184,44 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
             throw std::logic_error("the markup lacks the published file link");
     }, record);
     EXPECT_GT(allocations, 32); // at least one per item
+}
+
+TEST(AllocationFailureTest, ReadingASiteStructure)
+{
+    // Every kind of storage the reader uses: the copy of the text, element
+    // blocks, a content, a tag with two "<" and data split by a stray ">"
+    // (both kept beside the text), a root described twice, attribute pairs.
+    const CString site = _T("<?xml version=\"1.0\"?>\r\n< a=\"1\"><site b=\"2\">x>y<folder name=\"F\">")
+                         _T("<page<x name=\"P\"/>text<page name=\"Home\" current_page=\"true\"/></folder></site>");
+    long allocations = FailEachAllocation([&](COrvaneExtension& obj) {
+        obj.SetSiteStructure(site);
+        CXmlDocument& doc = obj.m_docSiteStructure;
+        const CXmlElement* page = FindCurrentPage(doc);
+        if (!page || page->GetAttribute(_T("name")) != _T("Home") || doc.m_root.GetAttribute(_T("a")) != _T("1") ||
+            FindPageByName(doc, _T("P")) == nullptr)
+            throw std::logic_error("the site structure was read wrongly");
+    }, SampleRecord());
+    EXPECT_GT(allocations, 5);
+}
+
+// Unclosed tags make one element per ">": a text of 5,000,000 of them after
+// the root's start tag is a chain of 5,000,000 elements, which must take at
+// most 60 bytes each, the copy of the text included.
+TEST(AllocationFailureTest, AChainOfElementsTakesAtMostSixtyBytesEach)
+{
+    constexpr int kElements = 5 * 1000 * 1000;
+    CString text = _T("<site>");
+    text += CString(WCHAR('>'), kElements);
+    CXmlDocument doc;
+    const size_t before = g_nLiveBytes;
+    g_nPeakBytes = before;
+    doc.Parse(text);
+    const size_t peak = g_nPeakBytes - before;
+    int depth = 0;
+    for (const CXmlElement* e = doc.m_root.GetFirstChildElement(); e; e = e->GetFirstChildElement())
+        ++depth;
+    EXPECT_EQ(depth, kElements);
+    EXPECT_LE(peak, 60u * kElements) << peak / kElements << " bytes per element";
 }
 
 TEST(AllocationFailureTest, EveryPrefixOfAValidRecordFailsCleanly)
