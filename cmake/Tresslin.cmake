@@ -5,9 +5,16 @@
 macro(tresslin_find_gtest)
   if(CMAKE_CROSSCOMPILING)
     if(NOT TARGET gtest)
+      # Debian's package googletest installs the sources there.
+      find_path(TRESSLIN_GTEST_SOURCE_DIR googletest/CMakeLists.txt PATHS /usr/src/googletest
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+      if(NOT TRESSLIN_GTEST_SOURCE_DIR)
+        message(FATAL_ERROR "GoogleTest's sources are missing: install the package googletest "
+          "(scripts/install-deps), or set TRESSLIN_GTEST_SOURCE_DIR to a folder holding them")
+      endif()
       set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
       set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-      add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+      add_subdirectory(${TRESSLIN_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     endif()
     set(TRESSLIN_GTEST gtest)
   else()

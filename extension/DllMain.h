@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/base/Types.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 // The module's own instance.
 HINSTANCE ModuleInstance();

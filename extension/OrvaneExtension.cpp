@@ -114,3 +114,4 @@ int COrvaneExtension::UseDIV() { return 1; }
 int COrvaneExtension::GetDisplayMode() { return 1; }
 int COrvaneExtension::IncludePngFix() { return 0; }
 int COrvaneExtension::GetAssetCount() { return 0; }
+CString COrvaneExtension::GetAssetFileName(int) { return CString(); }

@@ -7,9 +7,10 @@
 #include "framework/base/Archive.h"
 #include "framework/base/Array.h"
 #include "framework/base/Map.h"
+#include "framework/base/ModuleExport.h"
 #include "framework/base/String.h"
 #include "model/MenuItem.h"
-#include "model/ModuleExport.h"
+#include "model/MenuSettings.h"
 #include "output/LinkIndex.h"
 #include "site/XmlDocument.h"
 
@@ -19,48 +20,50 @@ public:
     COrvaneExtension(const COrvaneExtension&) = delete;
     COrvaneExtension& operator=(const COrvaneExtension&) = delete;
 
-    // --- the host's interface, in slot order ---
-    virtual ~COrvaneExtension();
-    virtual int GetVersion();
-    virtual void Draw(HDC hDC, const RECT* lpRect);
-    virtual void Properties(HWND hWndParent);
-    virtual CString GetHtml(LPCWSTR lpszArgument);
-    virtual CString GetHeaderHtml();
-    virtual int CopyFiles(LPCWSTR lpszFolder, LPCWSTR lpszArgument);
-    virtual void Move(const RECT* lpRect);
-    virtual void Serialize(CArchive& ar);
-    virtual int UseDIV();
-    virtual void GetMinimumSize(int& nWidth, int& nHeight);
-    virtual CString GetBkColor();
-    virtual CString GetBkImage();
-    virtual CString GetUniqueName();
-    virtual void SetUniqueName(LPCWSTR lpszName);
-    virtual void SetSiteStructure(LPCWSTR lpszXml);
-    virtual void SetID(int nID);
-    virtual int IncludePngFix();
-    virtual int GetURLCount();
-    virtual CString GetURL(int nIndex);
-    virtual void SetURL(int nIndex, LPCWSTR lpszURL);
-    virtual CString GetStartofPageHTML();
-    virtual int GetAssetCount();
-    virtual CString GetAssetFileName(int nIndex);
-    virtual void SetAssetFileName(int nIndex, LPCWSTR lpszFileName);
-    virtual CString GetDocumentReadyScript();
-    virtual void IncludeResource(CStringArray& arrResources);
-    virtual CString GetTheme();
-    virtual void SetPublishFolders(CStringArray& arrFolders);
-    virtual void SetRootFolder(LPCWSTR lpszFolder);
-    virtual void SetSharedFolder(LPCWSTR lpszFolder);
-    virtual void SetStyleSheet(LPCWSTR lpszStyleSheet);
-    virtual CString GetBeginOfBodyHTML();
-    virtual CString GetEndOfBodyHTML();
-    virtual CString GetCSS();
-    virtual void IncludeFonts(CStringArray& arrFonts);
-    virtual int GetDisplayMode();
-    virtual void LoadBreakpointData(int nBreakpoint, int nUnused);
-    virtual CString GetBreakPointCSS(int nUnused1, int nUnused2, int nBreakpoint, int nUnused4);
+    // --- the host's interface, in slot order, with the file (in extension/
+    // unless named) that defines each ---
+    virtual ~COrvaneExtension();                                                                 // OrvaneExtension.cpp
+    virtual int GetVersion();                                                                    // OrvaneExtension.cpp
+    virtual void Draw(HDC hDC, const RECT* lpRect);                                              // DesignView.cpp
+    virtual void Properties(HWND hWndParent);                                                    // ui/Properties.cpp; Windowless.cpp on Linux
+    virtual CString GetHtml(LPCWSTR lpszArgument);                                               // WebOutput.cpp
+    virtual CString GetHeaderHtml();                                                             // OrvaneExtension.cpp
+    virtual int CopyFiles(LPCWSTR lpszFolder, LPCWSTR lpszArgument);                             // WebOutput.cpp
+    virtual void Move(const RECT* lpRect);                                                       // OrvaneExtension.cpp
+    virtual void Serialize(CArchive& ar);                                                        // Persistence.cpp
+    virtual int UseDIV();                                                                        // OrvaneExtension.cpp
+    virtual void GetMinimumSize(int& nWidth, int& nHeight);                                      // DesignView.cpp
+    virtual CString GetBkColor();                                                                // OrvaneExtension.cpp
+    virtual CString GetBkImage();                                                                // OrvaneExtension.cpp
+    virtual CString GetUniqueName();                                                             // OrvaneExtension.cpp
+    virtual void SetUniqueName(LPCWSTR lpszName);                                                // OrvaneExtension.cpp
+    virtual void SetSiteStructure(LPCWSTR lpszXml);                                              // OrvaneExtension.cpp
+    virtual void SetID(int nID);                                                                 // OrvaneExtension.cpp
+    virtual int IncludePngFix();                                                                 // OrvaneExtension.cpp
+    virtual int GetURLCount();                                                                   // WebOutput.cpp
+    virtual CString GetURL(int nIndex);                                                          // WebOutput.cpp
+    virtual void SetURL(int nIndex, LPCWSTR lpszURL);                                            // WebOutput.cpp
+    virtual CString GetStartofPageHTML();                                                        // OrvaneExtension.cpp
+    virtual int GetAssetCount();                                                                 // OrvaneExtension.cpp
+    virtual CString GetAssetFileName(int nIndex);                                                // OrvaneExtension.cpp
+    virtual void SetAssetFileName(int nIndex, LPCWSTR lpszFileName);                             // OrvaneExtension.cpp
+    virtual CString GetDocumentReadyScript();                                                    // WebOutput.cpp
+    virtual void IncludeResource(CStringArray& arrResources);                                    // WebOutput.cpp
+    virtual CString GetTheme();                                                                  // OrvaneExtension.cpp
+    virtual void SetPublishFolders(CStringArray& arrFolders);                                    // OrvaneExtension.cpp
+    virtual void SetRootFolder(LPCWSTR lpszFolder);                                              // OrvaneExtension.cpp
+    virtual void SetSharedFolder(LPCWSTR lpszFolder);                                            // OrvaneExtension.cpp
+    virtual void SetStyleSheet(LPCWSTR lpszStyleSheet);                                          // OrvaneExtension.cpp
+    virtual CString GetBeginOfBodyHTML();                                                        // OrvaneExtension.cpp
+    virtual CString GetEndOfBodyHTML();                                                          // OrvaneExtension.cpp
+    virtual CString GetCSS();                                                                    // WebOutput.cpp
+    virtual void IncludeFonts(CStringArray& arrFonts);                                           // WebOutput.cpp
+    virtual int GetDisplayMode();                                                                // OrvaneExtension.cpp
+    virtual void LoadBreakpointData(int nBreakpoint, int nUnused);                               // Breakpoints.cpp
+    virtual CString GetBreakPointCSS(int nUnused1, int nUnused2, int nBreakpoint, int nUnused4); // Breakpoints.cpp
 
-    // --- members the module calls itself (exported; the host may call them) ---
+    // --- members the module calls itself (exported; the host may call them);
+    // each but the first two is a call into output/ (WebOutput.cpp) ---
     void SetDefaults();
     // Records m_nFontSize under m_nCurrentBreakpoint.
     void StoreBreakpointData();
@@ -78,7 +81,9 @@ public:
     CXmlDocument m_docSiteStructure;
     CMenuItemArray m_arrItems;
     CStringArray m_arrPublishFolders;
-    // The settings record, m_strFontName to m_nReserved3 without m_nItemHeight.
+    // The settings record, m_strFontName to m_nReserved3 without m_nItemHeight:
+    // each is a row of the settings list (model/MenuSettings.h), which gives
+    // their record order; kSettingRows<COrvaneExtension> is their table.
     CString m_strFontName;
     int m_nFontSize;   // points; switched per breakpoint
     int m_nReserved1;  // stored and restored, no other use

@@ -6,6 +6,7 @@
 #include "host/HostError.h"
 #include "host/JsonText.h"
 #include "host/MenuFile.h"
+#include "model/ItemArchive.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,37 +17,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Item records nest at most this deep, as the archive allows; an item of
-// level n is a JSON object inside 2n containers.
-constexpr int kMaxItemNesting = 1000;
+// An item of level n is a JSON object inside 2n containers.
 constexpr size_t kMaxJsonNesting = 2 * kMaxItemNesting + 2;
-
-// The settings after the font name, in record order: a signed field or a
-// colour (COLORREF, unsigned) each.
-struct SettingField {
-    const char* pszName;
-    int COrvaneExtension::*pInt;
-    COLORREF COrvaneExtension::*pColour;
-};
-
-const SettingField kSettings[] = {
-    {"fontSize", &COrvaneExtension::m_nFontSize, nullptr},
-    {"reserved1", &COrvaneExtension::m_nReserved1, nullptr},
-    {"colorText", nullptr, &COrvaneExtension::m_clrText},
-    {"colorTextHover", nullptr, &COrvaneExtension::m_clrTextHover},
-    {"colorBackground", nullptr, &COrvaneExtension::m_clrBackground},
-    {"colorBackgroundHover", nullptr, &COrvaneExtension::m_clrBackgroundHover},
-    {"fontStyle", &COrvaneExtension::m_nFontStyle, nullptr},
-    {"reserved2", &COrvaneExtension::m_nReserved2, nullptr},
-    {"paddingLeft", &COrvaneExtension::m_nPaddingLeft, nullptr},
-    {"paddingTop", &COrvaneExtension::m_nPaddingTop, nullptr},
-    {"paddingRight", &COrvaneExtension::m_nPaddingRight, nullptr},
-    {"paddingBottom", &COrvaneExtension::m_nPaddingBottom, nullptr},
-    {"animation", &COrvaneExtension::m_nAnimation, nullptr},
-    {"duration", &COrvaneExtension::m_nDuration, nullptr},
-    {"easing", &COrvaneExtension::m_nEasing, nullptr},
-    {"reserved3", &COrvaneExtension::m_nReserved3, nullptr},
-};
 
 // ---- export ----
 
@@ -97,6 +69,17 @@ void AppendItems(std::string& out, const CMenuItemArray& items, int nLevel)
     }
     Indent(out, nLevel);
     out += ']';
+}
+
+void AppendSetting(std::string& out, const CString& value)
+{
+    AppendJsonString(out, value.view());
+}
+
+template <class T>
+void AppendSetting(std::string& out, T value)
+{
+    out += std::to_string(value);
 }
 
 // ---- import: parsing ----
@@ -301,14 +284,34 @@ const Json& CheckObject(const Json& value, const std::string& strPath)
     return value;
 }
 
+// Sets the setting that strKey names; false when none has that name.
+bool ReadSetting(COrvaneExtension& object, const std::string& strKey, const Json& value)
+{
+    bool found = false;
+    ForEachSetting(object, [&](const auto& row, auto& field) {
+        if (found || strKey != row.pszName)
+            return;
+        found = true;
+        using Field = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, CString>)
+            field = ReadString(value, strKey);
+        else if (row.type == SettingType::Colour)
+            field = static_cast<Field>(ReadColour(value, strKey));
+        else
+            field = static_cast<Field>(ReadInt32(value, strKey));
+    });
+    return found;
+}
+
 // ---- import: the item records ----
 
 void WriteItems(CArchive& ar, const Json& items, const std::string& strPath);
 
-// An item record: five strings, the expanded flag, the children. A key that
-// is missing keeps the value of a new item (empty texts, expanded).
+// An item record (model/ItemArchive.h). A key that is missing keeps the value
+// of a new item (empty texts, expanded).
 void WriteItem(CArchive& ar, const Json& item, const std::string& strPath)
 {
+    // The five texts in record order.
     static const char* const kTextKeys[] = {"text", "url", "target", "icon", "textCopy"};
     CString texts[5];
     int32_t nExpanded = 1;
@@ -331,8 +334,7 @@ void WriteItem(CArchive& ar, const Json& item, const std::string& strPath)
         else
             throw SchemaError{path, "unknown key"};
     }
-    for (const CString& text : texts)
-        ar << text;
+    StoreItemTexts(ar, {texts[0], texts[1], texts[2], texts[3], texts[4]});
     ar << nExpanded;
     if (pChildren)
         WriteItems(ar, *pChildren, ChildPath(strPath, "children"));
@@ -360,19 +362,6 @@ std::string ItemsRecord(const Json& items)
     return std::string(file.Data().begin(), file.Data().end());
 }
 
-void SkipItems(CArchive& ar)
-{
-    uint64_t count = ar.ReadCount();
-    for (uint64_t i = 0; i < count; ++i) {
-        CString text;
-        for (int j = 0; j < 5; ++j)
-            ar >> text;
-        int32_t nExpanded;
-        ar >> nExpanded;
-        SkipItems(ar);
-    }
-}
-
 // The record with its item array replaced: the version and the id (8 bytes)
 // come before the array, the settings and the breakpoints after it.
 std::string ReplaceItems(const std::string& record, const std::string& items)
@@ -382,7 +371,7 @@ std::string ReplaceItems(const std::string& record, const std::string& items)
     int32_t nHead;
     ar >> nHead >> nHead;
     int64_t start = ar.GetPosition();
-    SkipItems(ar);
+    SkipMenuItemArray(ar);
     auto end = static_cast<size_t>(ar.GetPosition());
     return record.substr(0, static_cast<size_t>(start)) + items + record.substr(end);
 }
@@ -401,25 +390,13 @@ bool ApplyJson(COrvaneExtension& object, const Json& root, std::string& strItems
         } else if (strKey == "items") {
             strItems = ItemsRecord(value);
             haveItems = true;
-        } else if (strKey == "fontName") {
-            object.m_strFontName = ReadString(value, path);
         } else if (strKey == "breakpoints") {
             for (const auto& [strBreakpoint, size] : CheckObject(value, path).items()) {
                 CString text = ReadString(size, ChildPath(path, strBreakpoint));
                 object.m_mapBreakpoints.SetAt(Utf8ToWide(strBreakpoint), text);
             }
-        } else {
-            const SettingField* pField = nullptr;
-            for (const SettingField& field : kSettings) {
-                if (strKey == field.pszName)
-                    pField = &field;
-            }
-            if (!pField)
-                throw SchemaError{path, "unknown key"};
-            if (pField->pInt)
-                object.*pField->pInt = ReadInt32(value, path);
-            else
-                object.*pField->pColour = ReadColour(value, path);
+        } else if (!ReadSetting(object, strKey, value)) {
+            throw SchemaError{path, "unknown key"};
         }
     }
     return haveItems;
@@ -437,14 +414,11 @@ std::string MenuToJson(COrvaneExtension& object, int32_t nVersion)
     AppendMember(out, 1, "items");
     AppendItems(out, object.m_arrItems, 1);
     out += ",\n";
-    AppendMember(out, 1, "fontName");
-    AppendJsonString(out, object.m_strFontName.view());
-    out += ",\n";
-    for (const SettingField& field : kSettings) {
-        AppendMember(out, 1, field.pszName);
-        out += field.pInt ? std::to_string(object.*field.pInt) : std::to_string(object.*field.pColour);
+    ForEachSetting(object, [&out](const auto& row, const auto& value) {
+        AppendMember(out, 1, row.pszName);
+        AppendSetting(out, value);
         out += ",\n";
-    }
+    });
     AppendMember(out, 1, "breakpoints");
     const CMapStringToString& map = object.m_mapBreakpoints;
     if (map.IsEmpty()) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/base/String.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 struct IconEntry {
     LPCWSTR pszName; // without the "fa-" prefix

@@ -1,11 +1,19 @@
-// The array record of menu items: a count, then that many item records.
+// The item records. A menu item's record is its five texts (text, URL,
+// target, icon, text copy) as strings, its expanded flag as an int32 and its
+// children's array record; a clipboard item's is the same without the flag.
+// An array record is a count, then that many item records.
 // Loading checks the count against the bytes that remain before it allocates,
 // and item records nested deeper than kMaxItemNesting are refused, so that a
 // crafted record can neither exhaust memory nor the stack.
+//
+// Everything here is inline: the host tool writes and walks item records
+// without linking the module.
 #pragma once
 
 #include "framework/base/Archive.h"
 #include "framework/base/Array.h"
+#include "framework/base/String.h"
+#include "model/MenuItem.h"
 
 #include <climits>
 
@@ -29,6 +37,41 @@ public:
 private:
     CArchive& m_ar;
 };
+
+// The five texts of an item record, in record order.
+struct ItemTexts {
+    CString& strText;
+    CString& strURL;
+    CString& strTarget;
+    CString& strIcon;
+    CString& strTextCopy;
+};
+
+inline void StoreItemTexts(CArchive& ar, const ItemTexts& texts)
+{
+    ar << texts.strText << texts.strURL << texts.strTarget << texts.strIcon << texts.strTextCopy;
+}
+
+inline void LoadItemTexts(CArchive& ar, const ItemTexts& texts)
+{
+    ar >> texts.strText >> texts.strURL >> texts.strTarget >> texts.strIcon >> texts.strTextCopy;
+}
+
+// Reads past one array record of menu items, with the checks of loading.
+inline void SkipMenuItemArray(CArchive& ar)
+{
+    uint64_t count = ar.ReadCount();
+    if (count > ar.GetRemaining() / CMenuItem::kMinRecordBytes)
+        ar.ThrowEndOfFile();
+    CString text;
+    for (uint64_t i = 0; i < count; ++i) {
+        ItemNesting nesting(ar);
+        LoadItemTexts(ar, {text, text, text, text, text});
+        int32_t nExpanded;
+        ar >> nExpanded;
+        SkipMenuItemArray(ar);
+    }
+}
 
 // ITEM provides Serialize(CArchive&) and kMinRecordBytes, the size of its
 // smallest possible record.

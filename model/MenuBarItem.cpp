@@ -37,9 +37,9 @@ void CMenuBarItem::Serialize(CArchive& ar)
 {
     ItemNesting nesting(ar);
     if (ar.IsStoring())
-        ar << m_strText << m_strURL << m_strTarget << m_strIcon << m_strTextCopy;
+        StoreItemTexts(ar, {m_strText, m_strURL, m_strTarget, m_strIcon, m_strTextCopy});
     else
-        ar >> m_strText >> m_strURL >> m_strTarget >> m_strIcon >> m_strTextCopy;
+        LoadItemTexts(ar, {m_strText, m_strURL, m_strTarget, m_strIcon, m_strTextCopy});
     SerializeItems(ar, m_arrChildren);
 }
 

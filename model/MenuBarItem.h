@@ -6,7 +6,7 @@
 #include "framework/base/Object.h"
 #include "framework/base/String.h"
 #include "model/MenuItem.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 class TRESSLIN_API CMenuBarItem : public CObject {
     DECLARE_SERIAL(CMenuBarItem)

@@ -51,10 +51,10 @@ void CMenuItem::Serialize(CArchive& ar)
 {
     ItemNesting nesting(ar);
     if (ar.IsStoring()) {
-        ar << m_strText << m_strURL << m_strTarget << m_strIcon << m_strTextCopy;
+        StoreItemTexts(ar, {m_strText, m_strURL, m_strTarget, m_strIcon, m_strTextCopy});
         ar << static_cast<int32_t>(m_bExpanded);
     } else {
-        ar >> m_strText >> m_strURL >> m_strTarget >> m_strIcon >> m_strTextCopy;
+        LoadItemTexts(ar, {m_strText, m_strURL, m_strTarget, m_strIcon, m_strTextCopy});
         int32_t expanded;
         ar >> expanded;
         m_bExpanded = expanded;

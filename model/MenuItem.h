@@ -5,7 +5,7 @@
 #include "framework/base/Array.h"
 #include "framework/base/Object.h"
 #include "framework/base/String.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 class TRESSLIN_API CMenuItem : public CObject {
     DECLARE_SERIAL(CMenuItem)

@@ -1,6 +1,5 @@
 #include "output/BehaviourScript.h"
 
-#include "extension/OrvaneExtension.h"
 #include "output/TextFormat.h"
 
 CString GetEasingName(int nEasing)
@@ -22,11 +21,11 @@ CString GetEasingName(int nEasing)
     return CString(kNames[nEasing]);
 }
 
-CString COrvaneExtension::GetDocumentReadyScript()
+CString MenuReadyScript(const CMenuSettings& settings)
 {
     // With no animation the slide takes no time but still names the easing.
-    const CString duration = IntToString(m_nAnimation != 0 ? m_nDuration : 0);
-    const CString easing = GetEasingName(m_nEasing);
+    const CString duration = IntToString(settings.m_nAnimation != 0 ? settings.m_nDuration : 0);
+    const CString easing = GetEasingName(settings.m_nEasing);
 
     CString script;
     script.Preallocate(512);

@@ -1,50 +1,29 @@
-// The host's numbered list of item links, and the published form of a local
-// file link.
-#include "extension/OrvaneExtension.h"
+#include "output/LinkList.h"
 
-int COrvaneExtension::GetURLCount()
-{
-    // The count is the number of items, which the index's full check finds
-    // in the same walk.
-    return m_linkIndex.Refresh(m_arrItems);
-}
+#include "output/Publishing.h"
 
-CString COrvaneExtension::GetURL(int nIndex)
+int CountLinksBelow(const CMenuItem& item)
 {
-    const CMenuItem* pItem = m_linkIndex.Find(m_arrItems, nIndex);
-    return pItem ? pItem->m_strURL : CString();
-}
-
-void COrvaneExtension::SetURL(int nIndex, LPCWSTR lpszURL)
-{
-    CMenuItem* pItem = m_linkIndex.Find(m_arrItems, nIndex);
-    if (pItem)
-        pItem->m_strURL = lpszURL;
-}
-
-int COrvaneExtension::GetURLCountMenu(CMenuItem* pItem)
-{
-    int count = pItem->m_arrChildren.GetSize();
-    for (int i = 0; i < pItem->m_arrChildren.GetSize(); ++i)
-        count += GetURLCountMenu(&pItem->m_arrChildren.ElementAt(i));
+    int count = item.m_arrChildren.GetSize();
+    for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
+        count += CountLinksBelow(item.m_arrChildren.GetAt(i));
     return count;
 }
 
-CMenuItem* COrvaneExtension::GetMenuItem(int nIndex, int& nCount, CMenuItem* pItem)
+CMenuItem* FindNumberedItem(CMenuItemArray& arrItems, int nIndex, int& nCount)
 {
-    CMenuItemArray& items = pItem ? pItem->m_arrChildren : m_arrItems;
-    for (int i = 0; i < items.GetSize(); ++i) {
-        CMenuItem* pChild = &items.ElementAt(i);
+    for (int i = 0; i < arrItems.GetSize(); ++i) {
+        CMenuItem* pChild = &arrItems.ElementAt(i);
         ++nCount;
         if (nCount == nIndex)
             return pChild;
-        if (CMenuItem* pFound = GetMenuItem(nIndex, nCount, pChild))
+        if (CMenuItem* pFound = FindNumberedItem(pChild->m_arrChildren, nIndex, nCount))
             return pFound;
     }
     return nullptr;
 }
 
-CString COrvaneExtension::GetRealURL(LPCWSTR lpszURL)
+CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
 {
     CString url(lpszURL);
     const int start = url.Find(_T("file://"));
@@ -57,7 +36,7 @@ CString COrvaneExtension::GetRealURL(LPCWSTR lpszURL)
     // sub-folder (or the page's own folder).
     const CString piece = url.Mid(start, lastBackslash + 1 - start);
     CString replacement(_T("./"));
-    const CString folder = GetPublishSubFolder(lpszURL);
+    const CString folder = PublishSubFolder(lpszURL, arrFolders);
     if (!folder.IsEmpty())
         replacement += folder + _T("/");
     url.Replace(piece, replacement);

@@ -1,10 +1,15 @@
 // The menu's HTML fragment: a div holding nested lists, one anchor per item.
-// GetHtml and BuildMenu are members of COrvaneExtension; these are the text
-// helpers they use.
 #pragma once
 
+#include "framework/base/ModuleExport.h"
 #include "framework/base/String.h"
-#include "model/ModuleExport.h"
+#include "model/MenuItem.h"
+
+// The whole fragment of the items. File links take their published form from
+// the publish sub-folder table (which is lower-cased as it is read).
+TRESSLIN_API CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders);
+// Appends one item's list element, and its sub-menu's, at nLevel.
+TRESSLIN_API void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStringArray& arrFolders);
 
 // An item text made safe for markup ("&", "<", ">" and every code unit of 128
 // or more become entity references; quotes stay).

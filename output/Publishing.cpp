@@ -1,6 +1,5 @@
 #include "output/Publishing.h"
 
-#include "extension/OrvaneExtension.h"
 #include "framework/base/FileSystem.h"
 
 namespace {
@@ -48,18 +47,53 @@ CString GetLinkedFileCopyName(LPCWSTR lpszSource)
     return name;
 }
 
-void COrvaneExtension::IncludeResource(CStringArray& arrResources)
+CString PublishSubFolder(LPCWSTR lpszPath, CStringArray& arrFolders)
+{
+    // The extension as the runtime's path splitter finds it: in the last
+    // component (after a drive, the last backslash or slash), from its last
+    // dot on.
+    const CString path(lpszPath);
+    int start = (path.GetLength() >= 2 && path[1] == ':') ? 2 : 0;
+    for (int i = start; i < path.GetLength(); ++i) {
+        if (path[i] == '\\' || path[i] == '/')
+            start = i + 1;
+    }
+    int dot = -1;
+    for (int i = start; i < path.GetLength(); ++i) {
+        if (path[i] == '.')
+            dot = i;
+    }
+    if (dot < 0)
+        return CString();
+    CString extension = path.Mid(dot + 1);
+    extension.MakeLower();
+
+    // The table is lower-cased in place as it is read, and the last matching
+    // entry decides.
+    CString folder;
+    for (int i = 0; i < arrFolders.GetSize(); ++i) {
+        CString& entry = arrFolders.ElementAt(i);
+        entry.MakeLower();
+        CString field;
+        AfxExtractSubString(field, entry, 0, '|');
+        if (field == extension)
+            AfxExtractSubString(folder, entry, 1, '|');
+    }
+    return folder;
+}
+
+void AddPageResources(const CMenuItemArray& arrItems, const CMenuSettings& settings, CStringArray& arrResources)
 {
     AddUnique(arrResources, kJQuery);
     // Every easing but position 0 asks for the effects script, the two
     // "swing" positions included, although jQuery has that easing itself.
-    if (m_nEasing != 0)
+    if (settings.m_nEasing != 0)
         AddUnique(arrResources, kEffects);
 
     // Only the first two levels are looked at for icons.
     bool childHasIcon = false;
-    for (int i = 0; i < m_arrItems.GetSize(); ++i) {
-        const CMenuItem& item = m_arrItems.GetAt(i);
+    for (int i = 0; i < arrItems.GetSize(); ++i) {
+        const CMenuItem& item = arrItems.GetAt(i);
         if (!item.m_strIcon.IsEmpty()) {
             AddUnique(arrResources, kIconFont);
             return;
@@ -71,39 +105,33 @@ void COrvaneExtension::IncludeResource(CStringArray& arrResources)
         AddUnique(arrResources, kIconFont);
 }
 
-void COrvaneExtension::IncludeFonts(CStringArray& arrFonts)
+void AddPageFonts(const CMenuSettings& settings, CStringArray& arrFonts)
 {
-    AddUnique(arrFonts, m_strFontName);
+    AddUnique(arrFonts, settings.m_strFontName);
 }
 
-int COrvaneExtension::CopyFiles(LPCWSTR lpszFolder, LPCWSTR)
+void CopyMenuFiles(LPCWSTR lpszFolder, const CMenuItemArray& arrItems, CStringArray& arrFolders)
 {
     // Makes the folder the table gives scripts, whether or not a link needs it.
-    PrepareImagesFolder(lpszFolder, _T("x.js"));
-    for (int i = 0; i < m_arrItems.GetSize(); ++i)
-        CopyLinkedFiles(lpszFolder, &m_arrItems.ElementAt(i));
-    return TRUE;
+    PreparePublishFolder(lpszFolder, _T("x.js"), arrFolders);
+    for (int i = 0; i < arrItems.GetSize(); ++i)
+        CopyItemFiles(lpszFolder, arrItems.GetAt(i), arrFolders);
 }
 
-CString COrvaneExtension::GetAssetFileName(int)
-{
-    return CString();
-}
-
-CString COrvaneExtension::PrepareImagesFolder(LPCWSTR lpszFolder, LPCWSTR lpszPath)
+CString PreparePublishFolder(LPCWSTR lpszFolder, LPCWSTR lpszPath, CStringArray& arrFolders)
 {
     // The folder is used as a prefix: it ends with its separator.
-    const CString folder = GetPublishSubFolder(lpszPath);
+    const CString folder = PublishSubFolder(lpszPath, arrFolders);
     CreateDirectoryPath(CString(lpszFolder) + folder);
     return folder.IsEmpty() ? CString() : folder + _T("\\");
 }
 
-void COrvaneExtension::CopyLinkedFiles(LPCWSTR lpszFolder, CMenuItem* pItem)
+void CopyItemFiles(LPCWSTR lpszFolder, const CMenuItem& item, CStringArray& arrFolders)
 {
-    const int start = pItem->m_strURL.Find(kFileScheme);
+    const int start = item.m_strURL.Find(kFileScheme);
     if (start >= 0) {
-        const CString source = pItem->m_strURL.Mid(start + kFileSchemeLength);
-        const CString subFolder = PrepareImagesFolder(lpszFolder, source);
+        const CString source = item.m_strURL.Mid(start + kFileSchemeLength);
+        const CString subFolder = PreparePublishFolder(lpszFolder, source, arrFolders);
         CString target(lpszFolder);
         if (!subFolder.IsEmpty()) {
             target += subFolder;
@@ -116,6 +144,6 @@ void COrvaneExtension::CopyLinkedFiles(LPCWSTR lpszFolder, CMenuItem* pItem)
         if (!name.IsEmpty())
             FwCopyFile(source, target + name, FALSE);
     }
-    for (int i = 0; i < pItem->m_arrChildren.GetSize(); ++i)
-        CopyLinkedFiles(lpszFolder, &pItem->m_arrChildren.ElementAt(i));
+    for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
+        CopyItemFiles(lpszFolder, item.m_arrChildren.GetAt(i), arrFolders);
 }

@@ -1,6 +1,7 @@
 // The menu's style rules. Every selector starts with ".$ID$", the class of the
 // markup's outer div; the host replaces the placeholder.
-#include "extension/OrvaneExtension.h"
+#include "output/StyleSheet.h"
+
 #include "output/TextFormat.h"
 
 namespace {
@@ -21,25 +22,25 @@ CString ArrowBackground(COLORREF clrText)
 
 } // namespace
 
-CString COrvaneExtension::GetCSS()
+CString MenuStyleSheet(const CMenuSettings& settings)
 {
-    const bool bold = m_nFontStyle >= 2;
-    const bool italic = m_nFontStyle == 1 || m_nFontStyle == 3;
+    const bool bold = settings.m_nFontStyle >= 2;
+    const bool italic = settings.m_nFontStyle == 1 || settings.m_nFontStyle == 3;
     CString padding;
     padding += _T("   padding: ");
-    padding += IntToString(m_nPaddingTop) + _T("px ");
-    padding += IntToString(m_nPaddingRight) + _T("px ");
-    padding += IntToString(m_nPaddingBottom) + _T("px ");
-    padding += IntToString(m_nPaddingLeft) + _T("px;");
+    padding += IntToString(settings.m_nPaddingTop) + _T("px ");
+    padding += IntToString(settings.m_nPaddingRight) + _T("px ");
+    padding += IntToString(settings.m_nPaddingBottom) + _T("px ");
+    padding += IntToString(settings.m_nPaddingLeft) + _T("px;");
 
-    const CString fontFamily = _T("   font-family: \"") + m_strFontName + _T("\";");
-    const CString fontSize = _T("   font-size: ") + PointsToPixels(m_nFontSize) + _T("px;");
-    const CString background = _T("   background-color: ") + ColorToHex(m_clrBackground) + _T(";");
-    const CString color = _T("   color: ") + ColorToHex(m_clrText) + _T(";");
-    const CString hoverColor = _T("   color: ") + ColorToHex(m_clrTextHover) + _T(";");
-    const CString hoverBackground = _T("   background-color: ") + ColorToHex(m_clrBackgroundHover) + _T(";");
-    const CString subMenuPadding = _T("   padding-left: ") + IntToString(m_nPaddingLeft) + _T("px;");
-    const CString arrow = ArrowBackground(m_clrText);
+    const CString fontFamily = _T("   font-family: \"") + settings.m_strFontName + _T("\";");
+    const CString fontSize = _T("   font-size: ") + PointsToPixels(settings.m_nFontSize) + _T("px;");
+    const CString background = _T("   background-color: ") + ColorToHex(settings.m_clrBackground) + _T(";");
+    const CString color = _T("   color: ") + ColorToHex(settings.m_clrText) + _T(";");
+    const CString hoverColor = _T("   color: ") + ColorToHex(settings.m_clrTextHover) + _T(";");
+    const CString hoverBackground = _T("   background-color: ") + ColorToHex(settings.m_clrBackgroundHover) + _T(";");
+    const CString subMenuPadding = _T("   padding-left: ") + IntToString(settings.m_nPaddingLeft) + _T("px;");
+    const CString arrow = ArrowBackground(settings.m_clrText);
 
     // The lines in order; the fixed ones are literals, so the text is built
     // with one allocation for itself and a few for the values.

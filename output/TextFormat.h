@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/base/String.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 // Signed decimal ("%d").
 TRESSLIN_API CString IntToString(int nValue);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/base/Types.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 #include <cstddef>
 

@@ -13,7 +13,7 @@
 
 #include "framework/base/Map.h"
 #include "framework/base/String.h"
-#include "model/ModuleExport.h"
+#include "framework/base/ModuleExport.h"
 
 #include "framework/base/Allocator.h"
 

@@ -4,8 +4,10 @@
 
 #include "framework/base/Archive.h"
 #include "framework/base/Convert.h"
+#include "framework/base/Exceptions.h"
 #include "framework/base/File.h"
 #include "framework/base/String.h"
+#include "model/MenuSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,30 @@ using Bytes = std::vector<uint8_t>;
 inline void PrintTo(const CString& s, std::ostream* os)
 {
     *os << '"' << WideToUtf8(s) << '"';
+}
+
+// The settings by name, so that a failed comparison shows which differ.
+inline void PrintTo(const CMenuSettings& settings, std::ostream* os)
+{
+    *os << "{";
+    ForEachSetting(settings, [os](const auto& row, const auto& value) {
+        *os << " " << row.pszName << "=";
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, CString>)
+            PrintTo(value, os);
+        else
+            *os << value;
+    });
+    *os << " }";
+}
+
+// The settings of a new object, written out.
+inline CMenuSettings DefaultSettings()
+{
+    return {.m_strFontName = _T("Arial"), .m_nFontSize = 10, .m_nReserved1 = 0,
+            .m_clrText = 0xFFFFFF, .m_clrTextHover = 0x000000, .m_clrBackground = 0x424242,
+            .m_clrBackgroundHover = 0xA9A9A9, .m_nFontStyle = 0, .m_nReserved2 = 2,
+            .m_nPaddingLeft = 20, .m_nPaddingTop = 10, .m_nPaddingRight = 20, .m_nPaddingBottom = 10,
+            .m_nAnimation = 1, .m_nDuration = 200, .m_nEasing = 0, .m_nReserved3 = 0x424242};
 }
 
 // "FF FE 01" -> {0xFF, 0xFE, 0x01}; blanks and commas are ignored.
@@ -86,6 +112,19 @@ int64_t Load(const Bytes& bytes, T& obj)
     obj.Serialize(ar);
     return ar.GetPosition();
 }
+
+// Expects statement to raise CArchiveException with this cause (a
+// CArchiveException::Cause) at this archive offset.
+#define EXPECT_ARCHIVE_ERROR(statement, cause, offset)                                              \
+    do {                                                                                            \
+        try {                                                                                       \
+            statement;                                                                              \
+            ADD_FAILURE() << "no CArchiveException from " #statement;                               \
+        } catch (const CArchiveException& archiveError_) {                                          \
+            EXPECT_EQ(archiveError_.m_cause, cause) << #statement;                                  \
+            EXPECT_EQ(archiveError_.m_nOffset, static_cast<int64_t>(offset)) << #statement;         \
+        }                                                                                           \
+    } while (0)
 
 // Runs fn on a thread with a stack of the given size (the Windows default for
 // a host's thread is 1 MB).

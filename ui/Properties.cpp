@@ -16,27 +16,6 @@ void CopyItems(const CMenuItemArray& from, CMenuItemArray& to)
         to[i] = from[i];
 }
 
-// The style settings shown on the Style page, which names its members as the
-// object does: copied in before the sheet runs and back on OK.
-template <class FROM, class TO>
-void CopySettings(const FROM& from, TO& to)
-{
-    to.m_strFontName = from.m_strFontName;
-    to.m_nFontSize = from.m_nFontSize;
-    to.m_clrText = from.m_clrText;
-    to.m_clrBackground = from.m_clrBackground;
-    to.m_clrTextHover = from.m_clrTextHover;
-    to.m_clrBackgroundHover = from.m_clrBackgroundHover;
-    to.m_nFontStyle = from.m_nFontStyle;
-    to.m_nPaddingLeft = from.m_nPaddingLeft;
-    to.m_nPaddingTop = from.m_nPaddingTop;
-    to.m_nPaddingRight = from.m_nPaddingRight;
-    to.m_nPaddingBottom = from.m_nPaddingBottom;
-    to.m_nAnimation = from.m_nAnimation;
-    to.m_nDuration = from.m_nDuration;
-    to.m_nEasing = from.m_nEasing;
-}
-
 } // namespace
 
 void COrvaneExtension::Properties(HWND hWndParent)
@@ -55,12 +34,12 @@ void COrvaneExtension::Properties(HWND hWndParent)
     CopyItems(m_arrItems, general.m_arrItems);
     general.m_pDocument = &m_docSiteStructure;
 
-    CopySettings(*this, style);
+    CopySettings(*this, static_cast<CMenuSettings&>(style));
 
     if (sheet.DoModal() != IDOK)
         return;
 
     CopyItems(general.m_arrItems, m_arrItems);
-    CopySettings(style, *this);
+    CopySettings(static_cast<const CMenuSettings&>(style), *this, true);
     StoreBreakpointData();
 }

@@ -28,19 +28,6 @@ CString LoadText(const Bytes& bytes)
     return s;
 }
 
-CArchiveException LoadFailure(const Bytes& bytes, const std::function<void(CArchive&)>& read)
-{
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    try {
-        read(ar);
-    } catch (CArchiveException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no archive exception";
-    return CArchiveException(CArchiveException::none);
-}
-
 } // namespace
 
 TEST(CArchiveTest, IntegersAreLittleEndian)
@@ -122,10 +109,11 @@ TEST(CArchiveTest, DataThatEndsEarlyRaisesEndOfFileAtItsEnd)
         {"",                  [](CArchive& ar) { CString s; ar >> s; }},
     };
     for (const Case& c : cases) {
-        Bytes b = Hex(c.bytes);
-        CArchiveException e = LoadFailure(b, c.read);
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << c.bytes;
-        EXPECT_EQ(e.m_nOffset, static_cast<int64_t>(b.size())) << c.bytes;
+        SCOPED_TRACE(c.bytes);
+        const Bytes b = Hex(c.bytes);
+        CMemFile file(b.data(), b.size());
+        CArchive ar(&file, CArchive::load);
+        EXPECT_ARCHIVE_ERROR(c.read(ar), CArchiveException::endOfFile, b.size());
     }
 }
 
@@ -134,8 +122,9 @@ TEST(CArchiveTest, HugeLengthsFailBeforeAllocating)
     // 2^62 code units and 4 billion narrow bytes: refused at once, no allocation tried.
     for (const char* bytes : {"FF FE FF FF FF FF FF FF FF FF 00 00 00 00 00 00 00 40 41 00",
                               "FF FF FF FF FF FF FE FF 41 42"}) {
-        CArchiveException e = LoadFailure(Hex(bytes), [](CArchive& ar) { CString s; ar >> s; });
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << bytes;
+        SCOPED_TRACE(bytes);
+        const Bytes b = Hex(bytes);
+        EXPECT_ARCHIVE_ERROR(LoadText(b), CArchiveException::endOfFile, b.size());
     }
 }
 
@@ -144,19 +133,9 @@ TEST(CArchiveTest, DirectionIsChecked)
     CMemFile file;
     CArchive store(&file, CArchive::store);
     int32_t v = 0;
-    try {
-        store >> v;
-        FAIL() << "read from a storing archive";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::writeOnly);
-    }
+    EXPECT_ARCHIVE_ERROR(store >> v, CArchiveException::writeOnly, 0);
     CArchive load(&file, CArchive::load);
-    try {
-        load << v;
-        FAIL() << "wrote into a loading archive";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::readOnly);
-    }
+    EXPECT_ARCHIVE_ERROR(load << v, CArchiveException::readOnly, 0);
 }
 
 TEST(CArchiveTest, LargeStringsCrossTheBufferOnDiskFiles)

@@ -64,23 +64,7 @@ TEST(ExtensionTest, NewObjectHoldsTheDefaults)
 {
     ExtensionPtr obj = NewExtension();
     EXPECT_EQ(obj->m_nID, 0);
-    EXPECT_EQ(obj->m_strFontName, _T("Arial"));
-    EXPECT_EQ(obj->m_nFontSize, 10);
-    EXPECT_EQ(obj->m_nReserved1, 0);
-    EXPECT_EQ(obj->m_clrText, 0xFFFFFFu);
-    EXPECT_EQ(obj->m_clrBackground, 0x424242u);
-    EXPECT_EQ(obj->m_clrTextHover, 0x000000u);
-    EXPECT_EQ(obj->m_clrBackgroundHover, 0xA9A9A9u);
-    EXPECT_EQ(obj->m_nReserved2, 2);
-    EXPECT_EQ(obj->m_nFontStyle, 0);
-    EXPECT_EQ(obj->m_nPaddingLeft, 20);
-    EXPECT_EQ(obj->m_nPaddingTop, 10);
-    EXPECT_EQ(obj->m_nPaddingRight, 20);
-    EXPECT_EQ(obj->m_nPaddingBottom, 10);
-    EXPECT_EQ(obj->m_nAnimation, 1);
-    EXPECT_EQ(obj->m_nDuration, 200);
-    EXPECT_EQ(obj->m_nEasing, 0);
-    EXPECT_EQ(obj->m_nReserved3, 0x424242);
+    EXPECT_EQ(SettingsOf(*obj), DefaultSettings());
     EXPECT_EQ(obj->m_nCurrentBreakpoint, -1);
     EXPECT_TRUE(obj->m_arrPublishFolders.IsEmpty());
     ASSERT_EQ(obj->m_mapBreakpoints.GetCount(), 1);
@@ -124,10 +108,13 @@ TEST(ExtensionTest, SetDefaultsAppendsTheSampleMenuAgain)
 {
     ExtensionPtr obj = NewExtension();
     obj->m_nFontSize = 30;
+    obj->m_strFontName = _T("Verdana");
+    obj->m_clrTextHover = 0x123456;
+    obj->m_nReserved3 = 5;
     obj->m_nID = 7;
     obj->SetDefaults();
     EXPECT_EQ(Texts(obj->m_arrItems), _T("HOME,BLOG,WORK,ABOUT,HOME,BLOG,WORK,ABOUT"));
-    EXPECT_EQ(obj->m_nFontSize, 10);
+    EXPECT_EQ(SettingsOf(*obj), DefaultSettings());
     EXPECT_EQ(obj->m_nID, 0);
 }
 

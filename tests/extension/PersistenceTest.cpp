@@ -3,7 +3,10 @@
 
 #include "extension/OrvaneExtension.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,11 +87,13 @@ TEST(PersistenceTest, StoreAndLoadKeepsEverything)
     Load(b, *back);
     EXPECT_EQ(Store(*back), b);
     EXPECT_EQ(back->m_nID, -5);
-    EXPECT_EQ(back->m_strFontName, obj->m_strFontName);
-    EXPECT_EQ(back->m_clrBackground, 0xFF000000u);
-    EXPECT_EQ(back->m_nReserved1, 0x11111111);
-    EXPECT_EQ(back->m_nReserved2, -2);
-    EXPECT_EQ(back->m_nReserved3, 0x7FFFFFFF);
+    const CMenuSettings expected = {
+        .m_strFontName = U8("Caf\xC3\xA9 Sans \xF0\x9F\x98\x80"), .m_nFontSize = 14, .m_nReserved1 = 0x11111111,
+        .m_clrText = 0x010203, .m_clrTextHover = 0x040506, .m_clrBackground = 0xFF000000,
+        .m_clrBackgroundHover = 0x0A0B0C, .m_nFontStyle = 3, .m_nReserved2 = -2,
+        .m_nPaddingLeft = -1, .m_nPaddingTop = 2, .m_nPaddingRight = 3, .m_nPaddingBottom = 4,
+        .m_nAnimation = 0, .m_nDuration = 1000, .m_nEasing = 31, .m_nReserved3 = 0x7FFFFFFF};
+    EXPECT_EQ(SettingsOf(*back), expected);
     EXPECT_EQ(back->m_arrItems[1].m_bExpanded, 0);
     EXPECT_EQ(back->m_arrItems[1].m_arrChildren[2].m_strURL, _T("file://C:\\a\\b.pdf"));
     EXPECT_EQ(MapText(back->m_mapBreakpoints), _T("-1=10;768=14|extra;"));
@@ -151,13 +156,8 @@ TEST(PersistenceTest, EveryPrefixOfARecordEndsEarly)
     for (size_t n = 0; n < full.size(); ++n) {
         Bytes prefix(full.begin(), full.begin() + static_cast<long>(n));
         ExtensionPtr obj = NewExtension();
-        try {
-            Load(prefix, *obj);
-            ADD_FAILURE() << "prefix of " << n << " bytes loaded";
-        } catch (CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << n;
-            EXPECT_EQ(e.m_nOffset, static_cast<int64_t>(n)) << n;
-        }
+        SCOPED_TRACE(n);
+        EXPECT_ARCHIVE_ERROR(Load(prefix, *obj), CArchiveException::endOfFile, n);
     }
 }
 
@@ -169,7 +169,7 @@ TEST(PersistenceTest, PartialLoadKeepsWhatWasRead)
     b.resize(34); // ends inside the text colour
     ExtensionPtr obj = NewExtension();
     obj->m_clrText = 0x123456;
-    EXPECT_THROW(Load(b, *obj), CArchiveException);
+    EXPECT_ARCHIVE_ERROR(Load(b, *obj), CArchiveException::endOfFile, 34);
     EXPECT_EQ(obj->m_nID, 9);
     EXPECT_EQ(obj->m_nFontSize, 20);
     EXPECT_EQ(obj->m_clrText, 0x123456u); // not reached
@@ -183,10 +183,38 @@ TEST(PersistenceTest, HugeMapCountIsRefused)
     for (uint8_t x : {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})
         b.push_back(x);
     ExtensionPtr obj = NewExtension();
-    try {
-        Load(b, *obj);
-        FAIL() << "no exception";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    EXPECT_ARCHIVE_ERROR(Load(b, *obj), CArchiveException::endOfFile, b.size());
+}
+
+TEST(SettingsTableTest, RowsAreTheRecordsSettingsInTheWorkedExample)
+{
+    // The worked example's 106 bytes: version, id and item count (10), the
+    // settings, the breakpoint map (18). The table's rows must account for
+    // the middle exactly: the font name "Arial" (14 bytes) and an int32 per
+    // other row.
+    int64_t settingsBytes = 0;
+    for (const auto& row : kSettingRows<COrvaneExtension>)
+        settingsBytes += row.type == SettingType::Text ? 14 : 4;
+    EXPECT_EQ(10 + settingsBytes + 18, static_cast<int64_t>(Hex(kEmptyMenuRecord).size()));
+    EXPECT_EQ(kSettingCount, 17);
+}
+
+TEST(SettingsTableTest, CoversEveryMemberFromTheFontNameToTheCurrentBreakpoint)
+{
+    // Between m_strFontName and m_nCurrentBreakpoint the object holds the
+    // table's members and m_nItemHeight (not stored), nothing else: a member
+    // added among them without its row leaves a gap here.
+    ExtensionPtr obj = NewExtension();
+    const char* base = reinterpret_cast<const char*>(obj.get());
+    auto offset = [base](const void* p) { return static_cast<const char*>(p) - base; };
+    std::vector<std::pair<ptrdiff_t, size_t>> spans;
+    ForEachSetting(*obj, [&](const auto&, const auto& value) { spans.emplace_back(offset(&value), sizeof(value)); });
+    spans.emplace_back(offset(&obj->m_nItemHeight), sizeof(obj->m_nItemHeight));
+    std::sort(spans.begin(), spans.end());
+    ptrdiff_t at = offset(&obj->m_strFontName);
+    for (const auto& [start, size] : spans) {
+        EXPECT_EQ(start, at);
+        at = start + static_cast<ptrdiff_t>(size);
     }
+    EXPECT_EQ(at, offset(&obj->m_nCurrentBreakpoint));
 }

@@ -227,13 +227,7 @@ TEST(MenuItemRecordTest, TruncatedRecordKeepsWhatWasRead)
     Bytes b = Store(source);
     b.resize(b.size() - 3); // cut inside the second child
     CMenuItem target = MakeItem(_T("old"));
-    try {
-        Load(b, target);
-        FAIL() << "no exception";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-        EXPECT_EQ(e.m_nOffset, static_cast<int64_t>(b.size()));
-    }
+    EXPECT_ARCHIVE_ERROR(Load(b, target), CArchiveException::endOfFile, b.size());
     EXPECT_EQ(target.m_strText, _T("new"));
     ASSERT_EQ(target.m_arrChildren.GetSize(), 2);
     EXPECT_EQ(target.m_arrChildren[0].m_strText, _T("c0"));
@@ -244,12 +238,7 @@ TEST(MenuItemRecordTest, CountBeyondTheDataIsRefusedBeforeAllocating)
     // An item whose child count (FF FF FF FF FF 7F: 2^31 - 1 children) cannot fit in the bytes that follow.
     Bytes b = Hex("FF FE FF 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 FF FE FF 00 01 00 00 00 FF FF FF FF FF 7F");
     CMenuItem target;
-    try {
-        Load(b, target);
-        FAIL() << "no exception";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
-    }
+    EXPECT_ARCHIVE_ERROR(Load(b, target), CArchiveException::endOfFile, b.size());
     EXPECT_TRUE(target.m_arrChildren.IsEmpty());
 }
 
@@ -257,15 +246,13 @@ TEST(MenuItemRecordTest, NestingIsLimitedTo1000Levels)
 {
     CMenuItem ok;
     Load(ChainRecord(kMaxItemNesting), ok);
-    try {
-        CMenuItem deep;
-        Load(ChainRecord(kMaxItemNesting + 1), deep);
-        FAIL() << "no exception";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::badFormat);
-    }
+    // Refused where item 1001 would begin: after 1000 records of 26 bytes
+    // when loading, after the deepest allowed chain's record when storing.
+    CMenuItem deep;
+    EXPECT_ARCHIVE_ERROR(Load(ChainRecord(kMaxItemNesting + 1), deep), CArchiveException::badFormat, 26 * kMaxItemNesting);
+    CMenuItem allowed = Chain(kMaxItemNesting);
     CMenuItem tooDeep = Chain(kMaxItemNesting + 1);
-    EXPECT_THROW(Store(tooDeep), CArchiveException);
+    EXPECT_ARCHIVE_ERROR(Store(tooDeep), CArchiveException::badFormat, Store(allowed).size());
 }
 
 TEST(MenuItemRecordTest, DeepestTreeIsSafeOnAOneMegabyteStack)

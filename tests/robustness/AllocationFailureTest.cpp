@@ -230,11 +230,12 @@ TEST(AllocationFailureTest, EveryPrefixOfAValidRecordFailsCleanly)
     empty->m_arrItems.RemoveAll();
     for (const Bytes& record : {SampleRecord(), NonAsciiRecord(), Store(*empty)}) {
         for (size_t n = 0; n < record.size(); ++n) {
+            SCOPED_TRACE(n); // before the count: the trace allocates
             long before = g_nLive;
             {
                 ExtensionPtr obj = NewExtension();
                 Bytes prefix(record.begin(), record.begin() + static_cast<long>(n));
-                EXPECT_THROW(Load(prefix, *obj), CArchiveException) << n;
+                EXPECT_ARCHIVE_ERROR(Load(prefix, *obj), CArchiveException::endOfFile, n);
             }
             EXPECT_EQ(g_nLive, before) << "leak after a prefix of " << n << " bytes";
         }

@@ -98,10 +98,14 @@ TEST_F(ClipboardTest, ASourceNeverPutOnTheClipboardIsTheMakersToDelete)
     CSharedFile file;
     BYTE byte = 1;
     file.Write(&byte, 1);
+    HGLOBAL hData = file.Detach();
+    ASSERT_NE(GlobalSize(hData), 0u);
     auto* pSource = new COleDataSource;
-    pSource->CacheGlobalData(static_cast<CLIPFORMAT>(m_cfFormat), file.Detach());
-    delete pSource; // frees the block it holds
-    SUCCEED();
+    pSource->CacheGlobalData(static_cast<CLIPFORMAT>(m_cfFormat), hData);
+    delete pSource;
+    // The block it held is freed with it: its handle is no longer valid.
+    EXPECT_EQ(GlobalSize(hData), 0u);
+    EXPECT_EQ(GlobalFlags(hData), static_cast<UINT>(GMEM_INVALID_HANDLE));
 }
 
 TEST(SharedFileTest, GrowsInStepsAndReadsBack)

@@ -2,6 +2,7 @@
 // loads Tresslin.orx64 with LoadLibrary, finds the five exports by name, and
 // reads the module's resources as the host's resource search would.
 #include "TestUtil.h"
+#include "TestWindows.h"
 
 #include "extension/OrvaneExtension.h"
 #include "framework/base/Object.h"
@@ -16,30 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring ModulePath()
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"Tresslin.orx64";
-}
-
-class LoadedModule {
-public:
-    LoadedModule() : m_hModule(LoadLibraryW(ModulePath().c_str())) {}
-    ~LoadedModule()
-    {
-        if (m_hModule)
-            FreeLibrary(m_hModule);
-    }
-    template <class T>
-    T Export(const char* pszName) const
-    {
-        return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(m_hModule, pszName)));
-    }
-    HMODULE m_hModule;
-};
 
 class ModuleHostTest : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // editing is not exercised here: the script changes the pages' members
 // directly, as the pages will when the user edits them.
 #include "ModalDriver.h"
+#include "TestWindows.h"
 #include "ExtensionPtr.h"
 #include "TestUtil.h"
 
@@ -20,17 +21,6 @@
 #include <vector>
 
 namespace {
-
-class HostWindow {
-public:
-    HostWindow()
-    {
-        m_hWnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-            nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~HostWindow() { DestroyWindow(m_hWnd); }
-    HWND m_hWnd;
-};
 
 // The sheet's pages, found through the objects attached to their windows.
 CPropertyPage* PageObject(HWND hPage)
@@ -174,20 +164,10 @@ TEST(PropertiesTest, PagesReceiveCopiesOfTheMenuAndTheSettings)
             CStylePage* pStyle = StylePage(hSheet);
             EXPECT_NE(pStyle, nullptr);
             if (pStyle) {
-                EXPECT_EQ(pStyle->m_strFontName, _T("Verdana"));
-                EXPECT_EQ(pStyle->m_nFontSize, 10);
-                EXPECT_EQ(pStyle->m_clrText, 0xFFFFFFu);
-                EXPECT_EQ(pStyle->m_clrBackground, 0x424242u);
-                EXPECT_EQ(pStyle->m_clrTextHover, 0x000000u);
-                EXPECT_EQ(pStyle->m_clrBackgroundHover, 0xA9A9A9u);
-                EXPECT_EQ(pStyle->m_nFontStyle, 0);
-                EXPECT_EQ(pStyle->m_nPaddingLeft, 20);
-                EXPECT_EQ(pStyle->m_nPaddingTop, 10);
-                EXPECT_EQ(pStyle->m_nPaddingRight, 20);
-                EXPECT_EQ(pStyle->m_nPaddingBottom, 10);
-                EXPECT_EQ(pStyle->m_nAnimation, 1);
-                EXPECT_EQ(pStyle->m_nDuration, 200);
-                EXPECT_EQ(pStyle->m_nEasing, 5);
+                CMenuSettings expected = DefaultSettings();
+                expected.m_strFontName = _T("Verdana");
+                expected.m_nEasing = 5;
+                EXPECT_EQ(static_cast<const CMenuSettings&>(*pStyle), expected);
             }
             ModalDriver::PressSheetButton(hSheet, PSBTN_CANCEL);
             return true;
@@ -197,8 +177,19 @@ TEST(PropertiesTest, PagesReceiveCopiesOfTheMenuAndTheSettings)
     EXPECT_TRUE(driver.Finished());
 }
 
+// Every setting of the Style page changed, with the reserved ones given.
+CMenuSettings EditedSettings(int nReserved1, int nReserved2, int nReserved3)
+{
+    return {.m_strFontName = _T("Tahoma"), .m_nFontSize = 14, .m_nReserved1 = nReserved1,
+            .m_clrText = 0x123456, .m_clrTextHover = 0x040506, .m_clrBackground = 0x010203,
+            .m_clrBackgroundHover = 0x070809, .m_nFontStyle = 3, .m_nReserved2 = nReserved2,
+            .m_nPaddingLeft = 33, .m_nPaddingTop = 1, .m_nPaddingRight = 150, .m_nPaddingBottom = 2,
+            .m_nAnimation = 0, .m_nDuration = 450, .m_nEasing = 2, .m_nReserved3 = nReserved3};
+}
+
 // Edits the pages' copies the way the pages' controls will: the menu loses
-// "HOME" and every style setting changes.
+// "HOME" and every style setting changes (the reserved ones too, which the
+// sheet must not copy back).
 void EditBothPages(HWND hSheet)
 {
     if (CPropertiesDlg* pGeneral = GeneralPage(hSheet))
@@ -214,20 +205,7 @@ void EditBothPages(HWND hSheet)
         ADD_FAILURE() << "no Style page";
         return;
     }
-    pStyle->m_strFontName = _T("Tahoma");
-    pStyle->m_nFontSize = 14;
-    pStyle->m_clrText = 0x123456;
-    pStyle->m_clrBackground = 0x010203;
-    pStyle->m_clrTextHover = 0x040506;
-    pStyle->m_clrBackgroundHover = 0x070809;
-    pStyle->m_nFontStyle = 3;
-    pStyle->m_nPaddingLeft = 33;
-    pStyle->m_nPaddingTop = 1;
-    pStyle->m_nPaddingRight = 150;
-    pStyle->m_nPaddingBottom = 2;
-    pStyle->m_nAnimation = 0;
-    pStyle->m_nDuration = 450;
-    pStyle->m_nEasing = 2;
+    static_cast<CMenuSettings&>(*pStyle) = EditedSettings(-1, -2, -3);
 }
 
 TEST(PropertiesTest, OkCopiesEverythingBackAndRecordsTheFontSizeOfTheCurrentBreakpoint)
@@ -253,23 +231,7 @@ TEST(PropertiesTest, OkCopiesEverythingBackAndRecordsTheFontSizeOfTheCurrentBrea
     ASSERT_EQ(object->m_arrItems.GetSize(), 3);
     EXPECT_EQ(object->m_arrItems[0].m_strText, _T("BLOG"));
     EXPECT_EQ(object->m_arrItems[0].m_arrChildren.GetSize(), 4);
-    EXPECT_EQ(object->m_strFontName, _T("Tahoma"));
-    EXPECT_EQ(object->m_nFontSize, 14);
-    EXPECT_EQ(object->m_clrText, 0x123456u);
-    EXPECT_EQ(object->m_clrBackground, 0x010203u);
-    EXPECT_EQ(object->m_clrTextHover, 0x040506u);
-    EXPECT_EQ(object->m_clrBackgroundHover, 0x070809u);
-    EXPECT_EQ(object->m_nFontStyle, 3);
-    EXPECT_EQ(object->m_nPaddingLeft, 33);
-    EXPECT_EQ(object->m_nPaddingTop, 1);
-    EXPECT_EQ(object->m_nPaddingRight, 150);
-    EXPECT_EQ(object->m_nPaddingBottom, 2);
-    EXPECT_EQ(object->m_nAnimation, 0);
-    EXPECT_EQ(object->m_nDuration, 450);
-    EXPECT_EQ(object->m_nEasing, 2);
-    EXPECT_EQ(object->m_nReserved1, 7);
-    EXPECT_EQ(object->m_nReserved2, 8);
-    EXPECT_EQ(object->m_nReserved3, 9);
+    EXPECT_EQ(SettingsOf(*object), EditedSettings(7, 8, 9));
     EXPECT_EQ(object->m_nCurrentBreakpoint, 768);
 
     CString value;

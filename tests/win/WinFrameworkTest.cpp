@@ -2,6 +2,7 @@
 // one control of every kind the framework wraps, run modally and driven
 // from inside its modal loop (ModalDriver).
 #include "ModalDriver.h"
+#include "TestWindows.h"
 #include "TestDialogIds.h"
 #include "TestUtil.h"
 
@@ -177,32 +178,6 @@ ModalDriver::Step WaitForTop(HWND& hDialog)
 {
     return [&hDialog](ModalDriver& d) { return hDialog && d.Top() == hDialog; };
 }
-
-// The module, loaded for its resources: once loaded, its icons and dialogs
-// are found through the resource chain (this program links the module but
-// uses none of its code, so the system would not load it).
-class LoadedModule {
-public:
-    LoadedModule() : m_hModule(LoadLibraryW(L"Tresslin.orx64")) {}
-    ~LoadedModule()
-    {
-        if (m_hModule)
-            FreeLibrary(m_hModule);
-    }
-    HMODULE m_hModule;
-};
-
-// A top-level window standing for the host's main window.
-class HostWindow {
-public:
-    HostWindow()
-    {
-        m_hWnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
-            nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~HostWindow() { DestroyWindow(m_hWnd); }
-    HWND m_hWnd;
-};
 
 TEST(DialogTest, LoadsMembersIntoControlsAndSavesThemOnOk)
 {
@@ -475,7 +450,7 @@ TEST(MessageMapTest, ExceptionInAHandlerIsReportedAndTheDialogLivesOn)
 
 TEST(DialogTest, OwnerIsDisabledWhileTheDialogRuns)
 {
-    HostWindow host;
+    HostWindow host(10, 10, 200, 100);
     ASSERT_NE(host.m_hWnd, nullptr);
     CTestDialog dialog(CWnd::FromHandle(host.m_hWnd));
     ModalDriver driver({
@@ -823,7 +798,7 @@ TEST(ResourceChainTest, FindsTheModuleFirstThenTheProgram)
 
 TEST(WindowTest, TemporaryObjectsStandForWindowsNobodyAttached)
 {
-    HostWindow host;
+    HostWindow host(10, 10, 200, 100);
     CWnd* pTemporary = CWnd::FromHandle(host.m_hWnd);
     ASSERT_NE(pTemporary, nullptr);
     EXPECT_EQ(pTemporary->m_hWnd, host.m_hWnd);

@@ -1,11 +1,21 @@
-// The design-view preview of a menu: the extension object's Draw and
-// GetMinimumSize paint and measure with these helpers (DesignView.cpp). The
+// The design-view preview of a menu, drawn from its items and settings. The
 // preview shows the closed menu: one box per top-level item with its icon,
 // text and, for items with a sub-menu, a small arrow.
 #pragma once
 
+#include "framework/base/ModuleExport.h"
 #include "framework/canvas/Canvas.h"
-#include "model/ModuleExport.h"
+#include "model/MenuItem.h"
+#include "model/MenuSettings.h"
+
+// Draws the top-level items into the host's context, clipped to rc, and
+// returns the height of one item's box.
+TRESSLIN_API int DrawDesignView(HDC hDC, const RECT& rc, const CMenuItemArray& arrItems, const CMenuSettings& settings);
+
+// The smallest size the host may give the object: 10 wide, and one item's
+// text height in the stock font with the settings' face and size, plus the
+// top and bottom paddings.
+TRESSLIN_API void GetDesignViewMinimumSize(const CMenuSettings& settings, int& nWidth, int& nHeight);
 
 // The value unchanged at 96 dots per inch, else MulDiv(nValue, 96, nDpi):
 // the value scaled from nDpi to 96 dots per inch, rounded.

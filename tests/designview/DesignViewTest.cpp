@@ -1,7 +1,7 @@
 #include "canvas/SurfaceProbe.h"
 
 #include "extension/OrvaneExtension.h"
-#include "icons/DesignView.h"
+#include "designview/DesignView.h"
 #include "icons/IconTable.h"
 
 #include <gtest/gtest.h>

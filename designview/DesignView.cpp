@@ -1,6 +1,5 @@
-#include "icons/DesignView.h"
+#include "designview/DesignView.h"
 
-#include "extension/OrvaneExtension.h"
 #include "icons/IconTable.h"
 
 namespace {
@@ -109,12 +108,9 @@ LOGFONTW DesignIconFont(LONG lHeight)
     return lf;
 }
 
-void COrvaneExtension::Draw(HDC hDC, const RECT* lpRect)
+int DrawDesignView(HDC hDC, const RECT& rc, const CMenuItemArray& arrItems, const CMenuSettings& settings)
 {
-    if (!hDC || !lpRect)
-        return;
     CAttachedDC dc(hDC);
-    const RECT rc = *lpRect;
 
     // The clip region goes in device coordinates: R moved by minus the clip
     // box's corner, which is how the host's design view lines the two up.
@@ -126,7 +122,7 @@ void COrvaneExtension::Draw(HDC hDC, const RECT* lpRect)
     dc.SelectClipRgn(&region);
 
     CFont textFont;
-    const LOGFONTW lfText = DesignTextFont(m_strFontName, m_nFontSize, m_nFontStyle, dc.GetDeviceCaps(LOGPIXELSY),
+    const LOGFONTW lfText = DesignTextFont(settings.m_strFontName, settings.m_nFontSize, settings.m_nFontStyle, dc.GetDeviceCaps(LOGPIXELSY),
                                            CDC::GetDeviceCaps(dc.m_hAttribDC, LOGPIXELSY));
     textFont.CreateFontIndirect(&lfText);
     CFont iconFont;
@@ -135,26 +131,25 @@ void COrvaneExtension::Draw(HDC hDC, const RECT* lpRect)
 
     CTextStateRestore textState(dc);
     CSelection textFontSelection(dc, textFont);
-    dc.SetTextColor(m_clrText);
+    dc.SetTextColor(settings.m_clrText);
     dc.SetBkMode(TRANSPARENT);
 
     const int nTextHeight = dc.GetTextExtent(_T("XYxy")).cy;
-    m_nItemHeight = m_nPaddingTop + nTextHeight + m_nPaddingBottom + 1;
-    const int nItemHeight = m_nItemHeight;
+    const int nItemHeight = settings.m_nPaddingTop + nTextHeight + settings.m_nPaddingBottom + 1;
 
     int y = rc.top;
-    for (int i = 0; i < m_arrItems.GetSize(); ++i) {
-        const CMenuItem& item = m_arrItems[i];
+    for (int i = 0; i < arrItems.GetSize(); ++i) {
+        const CMenuItem& item = arrItems[i];
         const RECT box{rc.left, y, rc.right, y + nItemHeight};
 
-        dc.SetTextColor(m_clrText);
+        dc.SetTextColor(settings.m_clrText);
         CPen pen;
-        pen.CreatePen(PS_INSIDEFRAME, 1, m_clrBackground);
+        pen.CreatePen(PS_INSIDEFRAME, 1, settings.m_clrBackground);
         CBrush brush;
-        brush.CreateSolidBrush(m_clrBackground);
+        brush.CreateSolidBrush(settings.m_clrBackground);
         {
             CSelection penSelection(dc, pen);
-            if (m_clrBackground == kNoBackground) {
+            if (settings.m_clrBackground == kNoBackground) {
                 CSelection brushSelection(dc, NULL_BRUSH);
                 dc.Rectangle(&box);
             } else {
@@ -165,18 +160,18 @@ void COrvaneExtension::Draw(HDC hDC, const RECT* lpRect)
 
         // An item with a single child gets no arrow.
         if (item.m_arrChildren.GetSize() > 1)
-            DrawArrow(&dc, rc.right - m_nPaddingRight - 6, y + (nItemHeight - 8) / 2, m_clrText);
+            DrawArrow(&dc, rc.right - settings.m_nPaddingRight - 6, y + (nItemHeight - 8) / 2, settings.m_clrText);
 
         // The text box keeps the width of R, so it reaches past R's right
         // edge by the left padding; the clip region cuts it there.
-        RECT textBox{box.left + m_nPaddingLeft, box.top + m_nPaddingTop, box.right + m_nPaddingLeft, box.bottom + m_nPaddingTop};
+        RECT textBox{box.left + settings.m_nPaddingLeft, box.top + settings.m_nPaddingTop, box.right + settings.m_nPaddingLeft, box.bottom + settings.m_nPaddingTop};
         if (!item.m_strIcon.IsEmpty())
             textBox.left += nTextHeight + 4;
         dc.DrawText(item.m_strText, &textBox, DT_SINGLELINE | DT_NOPREFIX);
 
         if (!item.m_strIcon.IsEmpty()) {
-            const int iconTop = textBox.top + (nItemHeight - nTextHeight) / 2 - m_nPaddingTop;
-            RECT iconBox{rc.left + m_nPaddingLeft, iconTop, rc.left + m_nPaddingLeft + nTextHeight, iconTop + nTextHeight};
+            const int iconTop = textBox.top + (nItemHeight - nTextHeight) / 2 - settings.m_nPaddingTop;
+            RECT iconBox{rc.left + settings.m_nPaddingLeft, iconTop, rc.left + settings.m_nPaddingLeft + nTextHeight, iconTop + nTextHeight};
             CSelection iconFontSelection(dc, iconFont);
             // A name that is not in the catalogue gives an empty glyph: nothing
             // is drawn, and the text keeps its shifted place.
@@ -186,9 +181,10 @@ void COrvaneExtension::Draw(HDC hDC, const RECT* lpRect)
     }
     // The selections end first (font, colour, mode back), then the fonts and
     // the clip region go.
+    return nItemHeight;
 }
 
-void COrvaneExtension::GetMinimumSize(int& nWidth, int& nHeight)
+void GetDesignViewMinimumSize(const CMenuSettings& settings, int& nWidth, int& nHeight)
 {
     nWidth = 10;
     nHeight = 10;
@@ -196,10 +192,10 @@ void COrvaneExtension::GetMinimumSize(int& nWidth, int& nHeight)
     // Only face and height change: weight, italic and quality stay the stock
     // font's.
     LOGFONTW lf = StockGuiFont();
-    SetFaceName(lf, m_strFontName);
-    lf.lfHeight = DesignFontHeight(m_nFontSize, dc.GetDeviceCaps(LOGPIXELSY), CDC::GetDeviceCaps(dc.m_hAttribDC, LOGPIXELSY));
+    SetFaceName(lf, settings.m_strFontName);
+    lf.lfHeight = DesignFontHeight(settings.m_nFontSize, dc.GetDeviceCaps(LOGPIXELSY), CDC::GetDeviceCaps(dc.m_hAttribDC, LOGPIXELSY));
     CFont font;
     font.CreateFontIndirect(&lf);
     CSelection selection(dc, font);
-    nHeight = dc.GetTextExtent(_T("XYxy")).cy + m_nPaddingTop + m_nPaddingBottom;
+    nHeight = dc.GetTextExtent(_T("XYxy")).cy + settings.m_nPaddingTop + settings.m_nPaddingBottom;
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a project header from a layer above its own.
+
+The layers, bottom up, and what each may include (besides itself):
+
+    framework/base
+    framework/canvas   framework/base
+    framework/win      framework/base, framework/canvas
+    model              the framework
+    site, output,      the framework, model; output also site (entity
+    icons, designview  encoding), designview also icons (glyphs)
+    extension          everything above
+    controls           the framework alone
+    ui                 the framework, model, site, icons, extension, controls
+    host               the framework, model, and the extension's public header
+                       extension/OrvaneExtension.h with the site document's
+
+Usage: check_includes.py SOURCE_DIR. Prints each upward include as
+FILE:LINE: FOLDER may not include HEADER, and exits 1 when there is one.
+"""
+import pathlib
+import re
+import sys
+
+FRAMEWORK = {"framework/base", "framework/canvas", "framework/win"}
+BASE = FRAMEWORK | {"model"}
+ALLOWED = {
+    "framework/base": {"framework/base"},
+    "framework/canvas": {"framework/base", "framework/canvas"},
+    "framework/win": FRAMEWORK,
+    "model": BASE,
+    "site": BASE | {"site"},
+    "output": BASE | {"site", "output"},
+    "icons": BASE | {"icons"},
+    "designview": BASE | {"icons", "designview"},
+    "extension": BASE | {"site", "output", "icons", "designview", "extension"},
+    "controls": FRAMEWORK | {"controls"},
+    "ui": BASE | {"site", "icons", "extension", "controls", "ui"},
+    "host": BASE | {"host"},
+}
+# Single headers a folder may include from a layer it may not otherwise use:
+# the host reads the object's public members, the site document among them.
+ALLOWED_HEADERS = {
+    "host": {"extension/OrvaneExtension.h", "site/XmlDocument.h"},
+}
+SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def folder_of(path: str) -> str | None:
+    """The layer a project path belongs to, or None outside the layers."""
+    for layer in ALLOWED:
+        if path == layer or path.startswith(layer + "/"):
+            return layer
+    return None
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1]).resolve()
+    faults = []
+    checked = 0
+    for layer in ALLOWED:
+        for source in sorted((root / layer).rglob("*")):
+            if source.suffix not in SOURCE_SUFFIXES or not source.is_file():
+                continue
+            own = folder_of(source.relative_to(root).as_posix())
+            if own != layer:
+                continue  # a nested layer (framework/win under framework) is checked as itself
+            checked += 1
+            for number, line in enumerate(source.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                header = match.group(1)
+                target = folder_of(header)
+                if target is None or target in ALLOWED[layer] or header in ALLOWED_HEADERS.get(layer, set()):
+                    continue
+                faults.append(f"{source.relative_to(root)}:{number}: {layer} may not include {header}")
+    for fault in faults:
+        print(fault)
+    if checked == 0:
+        print(f"check_includes: no sources found under {root}")
+        return 1
+    print(f"check_includes: {checked} files, {len(faults)} upward includes")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
