@@ -1,28 +1,60 @@
 #include "output/MenuMarkup.h"
 
 #include "output/LinkList.h"
+#include "site/TextScan.h"
 #include "site/XmlDocument.h"
+
+#include <atomic>
 
 namespace {
 
-// Appends an attribute value. A double quote would end the attribute early;
-// nothing else in a link or a target is touched.
-void AppendAttribute(CString& strHtml, const CString& strValue)
+// Appends a literal with the length the compiler knows: the markup is made
+// of many short pieces, and measuring each at run time costs more than
+// copying it.
+template <size_t N>
+void Put(CString& strHtml, const WCHAR (&text)[N])
 {
-    for (WCHAR ch : strValue.Str()) {
-        if (ch == '"')
-            strHtml += _T("&quot;");
-        else
-            strHtml += ch;
+    strHtml.Str().append(text, N - 1);
+}
+
+// Appends text with every double quote as "&quot;": a quote would end the
+// attribute early; nothing else in a link or a target is touched. Returns
+// whether the text holds "file://", which the same scan finds.
+bool AppendAttribute(CString& strHtml, CString::View value)
+{
+    const CString::View scheme(_T("file://"));
+    bool bFileScheme = false;
+    size_t run = 0;
+    for (size_t at = ScanFor(value.data(), 0, value.size(), '"', 'f'); at < value.size();
+         at = ScanFor(value.data(), at + 1, value.size(), '"', 'f')) {
+        if (value[at] == 'f') {
+            bFileScheme = bFileScheme || value.substr(at, scheme.size()) == scheme;
+            continue;
+        }
+        strHtml += value.substr(run, at - run);
+        Put(strHtml, _T("&quot;"));
+        run = at + 1;
     }
+    strHtml += value.substr(run);
+    return bFileScheme;
 }
 
 // An empty link, or the bare scheme the item dialog starts a web address
 // with, leads nowhere.
 bool IsEmptyLink(const CString& strURL)
 {
-    return strURL.IsEmpty() || strURL.CompareNoCase(_T("http://")) == 0;
+    return strURL.IsEmpty() || (strURL.GetLength() == 7 && strURL.CompareNoCase(_T("http://")) == 0);
 }
+
+void AppendIndent(CString& strHtml, int nLevel)
+{
+    if (nLevel > 0)
+        strHtml.Str().append(3 * static_cast<size_t>(nLevel), ' ');
+}
+
+// The length of the last fragment built: the next one is most likely the
+// same menu again, so its room is reserved at once.
+std::atomic<size_t> g_nLastLength{0};
 
 } // namespace
 
@@ -33,74 +65,80 @@ CString EscapeText(LPCWSTR lpszText)
 
 CString MakeIndent(int nLevel)
 {
-    return nLevel > 0 ? CString(' ', 3 * nLevel) : CString();
+    CString indent;
+    AppendIndent(indent, nLevel);
+    return indent;
 }
 
 CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders)
 {
     CString html;
-    html += _T("<div id=\"$ID$\" class=\"$ID$\">\r\n");
-    html += _T("<ul class=\"multilevel-menu\">\r\n");
+    html.Str().reserve(g_nLastLength.load(std::memory_order_relaxed));
+    Put(html, _T("<div id=\"$ID$\" class=\"$ID$\">\r\n"));
+    Put(html, _T("<ul class=\"multilevel-menu\">\r\n"));
     for (int i = 0; i < arrItems.GetSize(); ++i)
         AppendItemMarkup(arrItems.GetAt(i), html, 0, arrFolders);
-    html += _T("</ul>\r\n");
-    html += _T("</div>\r\n");
+    Put(html, _T("</ul>\r\n"));
+    Put(html, _T("</div>\r\n"));
+    g_nLastLength.store(html.Str().size(), std::memory_order_relaxed);
+    // Room reserved for a much longer menu is given back.
+    if (html.Str().capacity() > 2 * html.Str().size())
+        html.Str().shrink_to_fit();
     return html;
 }
 
 void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStringArray& arrFolders)
 {
-    const CString indent = MakeIndent(nLevel);
-    // Spaces become "&nbsp;" only after escaping, so a typed "&nbsp;" keeps
-    // its "&" escaped.
-    CString text = EscapeText(item.m_strText);
-    text.Replace(_T(" "), _T("&nbsp;"));
     const bool hasChildren = item.m_arrChildren.GetSize() > 0;
 
-    strHtml += indent;
-    strHtml += _T("<li");
-    if (hasChildren)
-        strHtml += _T(" class=\"item-has-children\"");
-    strHtml += _T(">");
+    AppendIndent(strHtml, nLevel);
     if (hasChildren) {
-        strHtml += _T("\r\n");
-        strHtml += indent;
+        Put(strHtml, _T("<li class=\"item-has-children\">\r\n"));
+        AppendIndent(strHtml, nLevel);
+    } else {
+        Put(strHtml, _T("<li>"));
     }
 
     if (IsEmptyLink(item.m_strURL)) {
-        strHtml += _T("<a href=\"#\">");
+        Put(strHtml, _T("<a href=\"#\">"));
     } else {
-        // The file-link rule is the one the host's link list offers.
-        strHtml += _T("<a href=\"");
-        AppendAttribute(strHtml, PublishedLink(item.m_strURL, arrFolders));
-        strHtml += _T("\"");
-        if (!item.m_strTarget.IsEmpty()) {
-            strHtml += _T(" target=\"");
-            AppendAttribute(strHtml, item.m_strTarget);
-            strHtml += _T("\"");
+        Put(strHtml, _T("<a href=\""));
+        // The file-link rule is the one the host's link list offers; other
+        // links are written as they stand, without a copy.
+        const size_t start = strHtml.Str().size();
+        if (AppendAttribute(strHtml, item.m_strURL.view())) {
+            strHtml.Str().resize(start);
+            AppendAttribute(strHtml, PublishedLink(item.m_strURL, arrFolders).view());
         }
-        strHtml += _T(">");
+        Put(strHtml, _T("\""));
+        if (!item.m_strTarget.IsEmpty()) {
+            Put(strHtml, _T(" target=\""));
+            AppendAttribute(strHtml, item.m_strTarget.view());
+            Put(strHtml, _T("\""));
+        }
+        Put(strHtml, _T(">"));
     }
     if (!item.m_strIcon.IsEmpty()) {
-        strHtml += _T("<i class=\"fa fa-");
+        Put(strHtml, _T("<i class=\"fa fa-"));
         strHtml += item.m_strIcon;
-        strHtml += _T(" panel-icon\">&nbsp;</i>");
+        Put(strHtml, _T(" panel-icon\">&nbsp;</i>"));
     }
-    strHtml += text;
-    strHtml += _T("</a>\r\n");
+    // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
+    // keeps its "&" escaped.
+    CXmlDocument::AppendEntities(strHtml, item.m_strText.view(), CString::View(_T("&nbsp;")));
 
     if (hasChildren) {
-        strHtml += indent;
-        strHtml += _T("<ul class=\"sub-menu\">\r\n");
+        Put(strHtml, _T("</a>\r\n"));
+        AppendIndent(strHtml, nLevel);
+        Put(strHtml, _T("<ul class=\"sub-menu\">\r\n"));
         for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
             AppendItemMarkup(item.m_arrChildren.GetAt(i), strHtml, nLevel + 1, arrFolders);
-        strHtml += indent;
-        strHtml += _T("</ul>\r\n");
-        strHtml += indent;
+        AppendIndent(strHtml, nLevel);
+        Put(strHtml, _T("</ul>\r\n"));
+        AppendIndent(strHtml, nLevel);
+        Put(strHtml, _T("</li>\r\n"));
     } else {
-        // The text ends in "</a>\r\n" here: the list item closes on the
-        // anchor's line.
-        strHtml.TrimRight();
+        // A list item without children closes on the anchor's line.
+        Put(strHtml, _T("</a></li>\r\n"));
     }
-    strHtml += _T("</li>\r\n");
 }

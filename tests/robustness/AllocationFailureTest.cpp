@@ -168,7 +168,7 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
     const Bytes record = NonAsciiRecord();
     // The non-ASCII menu with a file link and a publish table, so that the
     // link rule and the folder lookup allocate too; set up unarmed.
-    long allocations = FailEachAllocation([&](COrvaneExtension& obj) {
+    auto build = [&](COrvaneExtension& obj) {
         const long failAt = g_nFailAt;
         g_nFailAt = 0;
         Load(record, obj);
@@ -182,8 +182,15 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
         g_nFailAt = 0;
         if (html.Find(_T("./files/Guide.pdf")) < 0)
             throw std::logic_error("the markup lacks the published file link");
-    }, record);
-    EXPECT_GT(allocations, 32); // at least one per item
+    };
+    // The first build grows the output as it goes; each later one reserves
+    // the length of the one before, so what is left is that one block and
+    // the file link's rewriting, however many items the menu has (about 30).
+    const long firstBuild = FailEachAllocation(build, record);
+    const long laterBuild = FailEachAllocation(build, record);
+    EXPECT_GE(firstBuild, laterBuild);
+    EXPECT_GE(laterBuild, 2); // the output, and the file link
+    EXPECT_LE(laterBuild, 10) << "the markup allocates for each item";
 }
 
 TEST(AllocationFailureTest, ReadingASiteStructure)

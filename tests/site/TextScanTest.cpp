@@ -36,6 +36,40 @@ TEST(TextScanTest, VectorSearchesAgreeWithThePlainOnes)
     }
 }
 
+// Each code unit the encoder must stop at, and its neighbours that it must
+// pass, at every offset of texts up to 40 units long.
+TEST(TextScanTest, EntitySearchStopsAtExactlyTheCodeUnitsToEncode)
+{
+    struct Case {
+        WCHAR unit;
+        bool stops;        // with spaces passing
+        bool stopsAsSpace; // with spaces replaced
+    };
+    const Case cases[] = {
+        {'&', true, true},    {'<', true, true},     {'>', true, true},     {0, true, true},
+        {0x80, true, true},   {0xE9, true, true},    {0xD83D, true, true},  {0xFF80, true, true},
+        {' ', false, true},   {0x7F, false, false},  {'=', false, false},   {'?', false, false},
+        {'"', false, false},  {0x0120, true, true},  {'\t', false, false}, {0x263C, true, true},
+    };
+    std::vector<WCHAR> buffer(48, 'x');
+    for (const Case& c : cases) {
+        for (bool bSpace : {false, true}) {
+            const bool stops = bSpace ? c.stopsAsSpace : c.stops;
+            for (size_t length = 1; length <= 40; ++length) {
+                for (size_t at = 0; at < length; ++at) {
+                    std::fill(buffer.begin(), buffer.end(), WCHAR('x'));
+                    buffer[at] = c.unit;
+                    const size_t expected = stops ? at : length;
+                    EXPECT_EQ(ScanForEntity(buffer.data(), 0, length, bSpace), expected)
+                        << std::hex << unsigned(c.unit) << " at " << std::dec << at << " of " << length;
+                    EXPECT_EQ(ScanForEntityPortable(buffer.data(), 0, length, bSpace), expected);
+                    EXPECT_EQ(ScanForEntity(buffer.data(), at + 1, length, bSpace), length);
+                }
+            }
+        }
+    }
+}
+
 TEST(TextScanTest, CodeUnitsAboveAsciiDoNotMatch)
 {
     // 0x3C3C and 0x003C share a byte with "<"; only the whole code unit counts.
