@@ -265,6 +265,17 @@ uint64_t CArchive::ReadStringLengthTail(uint16_t first)
 
 CArchive& CArchive::operator>>(CString& s)
 {
+    // The usual short wide string, head and text in the buffer: one check.
+    if (m_nLim - m_nCur >= 4) {
+        const BYTE* p = m_pBuf + m_nCur;
+        const size_t nBytes = 2 * static_cast<size_t>(p[3]);
+        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF && m_nLim - m_nCur - 4 >= nBytes &&
+            m_nCur % alignof(WCHAR) == 0) {
+            s.Str().assign(reinterpret_cast<const WCHAR*>(p + 4), nBytes / 2);
+            m_nCur += 4 + nBytes;
+            return *this;
+        }
+    }
     uint8_t b;
     *this >> b;
     bool wide = false;
