@@ -8,9 +8,10 @@
 #include <string>
 
 // Registers ours and the peer of one case at one size, under the names that
-// bench/run reads back ("case|size|side").
+// bench/run reads back ("case|size|side"); dMinSeconds, when given, replaces
+// the run time of each repetition that bench/run asks for.
 void RegisterPair(const std::string& name, const std::string& size, void (*ours)(benchmark::State&),
-                  void (*peer)(benchmark::State&), long long nArgument);
+                  void (*peer)(benchmark::State&), long long nArgument, double dMinSeconds = 0);
 
 // Item counts of the item cases, and megabytes of text of the site cases.
 constexpr long long kItemCounts[] = {1000, 10000, 100000};

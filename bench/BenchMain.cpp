@@ -89,13 +89,15 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 void RegisterPair(const std::string& name, const std::string& size, void (*ours)(benchmark::State&),
-                  void (*peer)(benchmark::State&), long long nArgument)
+                  void (*peer)(benchmark::State&), long long nArgument, double dMinSeconds)
 {
     for (auto [side, fn] : {std::pair{"ours", ours}, std::pair{"peer", peer}}) {
-        benchmark::RegisterBenchmark((name + "|" + size + "|" + side).c_str(), fn)
-            ->Arg(nArgument)
-            ->Unit(benchmark::kNanosecond)
-            ->UseRealTime();
+        auto* pBenchmark = benchmark::RegisterBenchmark((name + "|" + size + "|" + side).c_str(), fn)
+                               ->Arg(nArgument)
+                               ->Unit(benchmark::kNanosecond)
+                               ->UseRealTime();
+        if (dMinSeconds > 0)
+            pBenchmark->MinTime(dMinSeconds);
     }
 }
 

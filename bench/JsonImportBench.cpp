@@ -92,6 +92,9 @@ void ImportPeer(benchmark::State& state)
 
 void RegisterJsonImportCases()
 {
+    // A second per repetition: an import goes through files and takes tens
+    // of milliseconds, so the default time would give too few runs to be
+    // steady.
     for (long long n : kItemCounts)
-        RegisterPair("json-import", std::to_string(n) + " items", ImportOurs, ImportPeer, n);
+        RegisterPair("json-import", std::to_string(n) + " items", ImportOurs, ImportPeer, n, 1.0);
 }

@@ -4,7 +4,7 @@
 #include "site/TextScan.h"
 #include "site/XmlDocument.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -52,9 +52,48 @@ void AppendIndent(CString& strHtml, int nLevel)
         strHtml.Str().append(3 * static_cast<size_t>(nLevel), ' ');
 }
 
-// The length of the last fragment built: the next one is most likely the
-// same menu again, so its room is reserved at once.
-std::atomic<size_t> g_nLastLength{0};
+// The lengths of the fragments last built, by the item array they came
+// from: a menu is published over and over at about the same length, so its
+// next fragment gets that room at once. Several menus of a page each keep
+// their own entry; an array freed and another made at its address only
+// misjudges the room once.
+class LastLengths {
+public:
+    size_t Find(const CMenuItemArray* pItems)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Entry& entry : m_entries) {
+            if (entry.pItems == pItems)
+                return entry.nLength;
+        }
+        return 0;
+    }
+
+    void Keep(const CMenuItemArray* pItems, size_t nLength)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Entry& entry : m_entries) {
+            if (entry.pItems == pItems) {
+                entry.nLength = nLength;
+                return;
+            }
+        }
+        m_entries[m_nNext] = Entry{pItems, nLength};
+        m_nNext = (m_nNext + 1) % kEntries;
+    }
+
+private:
+    struct Entry {
+        const CMenuItemArray* pItems = nullptr;
+        size_t nLength = 0;
+    };
+    static constexpr size_t kEntries = 16;
+    std::mutex m_mutex;
+    Entry m_entries[kEntries];
+    size_t m_nNext = 0;
+};
+
+LastLengths g_lastLengths;
 
 } // namespace
 
@@ -73,15 +112,15 @@ CString MakeIndent(int nLevel)
 CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders)
 {
     CString html;
-    html.Str().reserve(g_nLastLength.load(std::memory_order_relaxed));
+    html.Str().reserve(g_lastLengths.Find(&arrItems));
     Put(html, _T("<div id=\"$ID$\" class=\"$ID$\">\r\n"));
     Put(html, _T("<ul class=\"multilevel-menu\">\r\n"));
     for (int i = 0; i < arrItems.GetSize(); ++i)
         AppendItemMarkup(arrItems.GetAt(i), html, 0, arrFolders);
     Put(html, _T("</ul>\r\n"));
     Put(html, _T("</div>\r\n"));
-    g_nLastLength.store(html.Str().size(), std::memory_order_relaxed);
-    // Room reserved for a much longer menu is given back.
+    g_lastLengths.Keep(&arrItems, html.Str().size());
+    // Room reserved for a menu that has since shrunk much is given back.
     if (html.Str().capacity() > 2 * html.Str().size())
         html.Str().shrink_to_fit();
     return html;
