@@ -17,6 +17,15 @@ void RegisterPair(const std::string& name, const std::string& size, void (*ours)
 constexpr long long kItemCounts[] = {1000, 10000, 100000};
 constexpr long long kSiteMegabytes[] = {1, 10};
 
+// The run time of each repetition at a case's largest size: those runs take
+// tens of milliseconds, share the last-level cache with whatever else the
+// machine does, and need more iterations than the default gives for their
+// medians to repeat.
+inline double LongRunSeconds(bool bLargest)
+{
+    return bLargest ? 1.0 : 0;
+}
+
 // Heap accounting: while a HeapPeak lives, every allocation through operator
 // new and through CountedMalloc/CountedFree is counted, and Peak() gives the
 // most bytes in use at once above what was in use when it started.

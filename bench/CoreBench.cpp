@@ -21,6 +21,7 @@
 #include "model/ItemArchive.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -296,10 +297,11 @@ void RegisterItemCases()
 {
     for (long long n : kItemCounts) {
         const std::string size = std::to_string(n) + " items";
-        RegisterPair("load-record", size, LoadOurs, LoadFlatPeer, n);
-        RegisterPair("load-record-tree", size, LoadOurs, LoadTreePeer, n);
-        RegisterPair("store-record", size, StoreOurs, StorePeer, n);
-        RegisterPair("markup", size, MarkupOurs, MarkupPeer, n);
-        RegisterPair("link-walk", size, LinkWalkOurs, LinkWalkPeer, n);
+        const double seconds = LongRunSeconds(n == kItemCounts[std::size(kItemCounts) - 1]);
+        RegisterPair("load-record", size, LoadOurs, LoadFlatPeer, n, seconds);
+        RegisterPair("load-record-tree", size, LoadOurs, LoadTreePeer, n, seconds);
+        RegisterPair("store-record", size, StoreOurs, StorePeer, n, seconds);
+        RegisterPair("markup", size, MarkupOurs, MarkupPeer, n, seconds);
+        RegisterPair("link-walk", size, LinkWalkOurs, LinkWalkPeer, n, seconds);
     }
 }

@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,8 +114,9 @@ void RegisterSiteCases()
     pugi::set_memory_management_functions(CountedMalloc, CountedFree);
     for (long long megabytes : kSiteMegabytes) {
         const std::string size = std::to_string(megabytes) + " MB";
-        RegisterPair("site-parse-utf16", size, ParseOurs, ParseUtf16Peer, megabytes);
-        RegisterPair("site-parse-utf8", size, ParseOurs, ParseUtf8Peer, megabytes);
+        const double seconds = LongRunSeconds(megabytes == kSiteMegabytes[std::size(kSiteMegabytes) - 1]);
+        RegisterPair("site-parse-utf16", size, ParseOurs, ParseUtf16Peer, megabytes, seconds);
+        RegisterPair("site-parse-utf8", size, ParseOurs, ParseUtf8Peer, megabytes, seconds);
         RegisterPair("site-memory", size, MemoryOurs, MemoryPeer, megabytes);
     }
 }
