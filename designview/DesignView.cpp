@@ -2,6 +2,10 @@
 
 #include "icons/IconTable.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace {
 
 // The host gives this background colour for "no background": boxes are then
@@ -55,6 +59,11 @@ public:
     ~CAttachedDC() override { Detach(); }
 };
 
+int ClampToInt(int64_t nValue)
+{
+    return static_cast<int>(std::clamp<int64_t>(nValue, INT_MIN, INT_MAX));
+}
+
 } // namespace
 
 int ScaleTo96Dpi(int nValue, int nDpi)
@@ -66,10 +75,13 @@ int ScaleTo96Dpi(int nValue, int nDpi)
 
 void DrawArrow(CDC* pDC, int x, int y, COLORREF crColor)
 {
-    // Column x + c holds the rows y + c to y + 8 - c.
+    // Column x + c holds the rows y + c to y + 8 - c; at the edge of the
+    // int range the triangle is cut, never wrapped.
     for (int column = 1; column <= 4; ++column) {
-        for (int row = column; row <= 8 - column; ++row)
-            pDC->SetPixel(x + column, y + row, crColor);
+        for (int row = column; row <= 8 - column; ++row) {
+            if (int64_t(x) + column <= INT_MAX && int64_t(y) + row <= INT_MAX)
+                pDC->SetPixel(x + column, y + row, crColor);
+        }
     }
 }
 
@@ -134,13 +146,18 @@ int DrawDesignView(HDC hDC, const RECT& rc, const CMenuItemArray& arrItems, cons
     dc.SetTextColor(settings.m_clrText);
     dc.SetBkMode(TRANSPARENT);
 
+    // Paddings may hold any int: positions are worked out in 64 bits and
+    // clamped to the int range, so that a huge padding only moves the drawing
+    // off the surface.
     const int nTextHeight = dc.GetTextExtent(_T("XYxy")).cy;
-    const int nItemHeight = settings.m_nPaddingTop + nTextHeight + settings.m_nPaddingBottom + 1;
+    const int64_t nPaddingLeft = settings.m_nPaddingLeft;
+    const int64_t nPaddingTop = settings.m_nPaddingTop;
+    const int64_t nItemHeight = nPaddingTop + nTextHeight + settings.m_nPaddingBottom + 1;
 
-    int y = rc.top;
+    int64_t y = rc.top;
     for (int i = 0; i < arrItems.GetSize(); ++i) {
         const CMenuItem& item = arrItems[i];
-        const RECT box{rc.left, y, rc.right, y + nItemHeight};
+        const RECT box{rc.left, ClampToInt(y), rc.right, ClampToInt(y + nItemHeight)};
 
         dc.SetTextColor(settings.m_clrText);
         CPen pen;
@@ -160,18 +177,24 @@ int DrawDesignView(HDC hDC, const RECT& rc, const CMenuItemArray& arrItems, cons
 
         // An item with a single child gets no arrow.
         if (item.m_arrChildren.GetSize() > 1)
-            DrawArrow(&dc, rc.right - settings.m_nPaddingRight - 6, y + (nItemHeight - 8) / 2, settings.m_clrText);
+            DrawArrow(&dc, ClampToInt(int64_t(rc.right) - settings.m_nPaddingRight - 6), ClampToInt(y + (nItemHeight - 8) / 2),
+                      settings.m_clrText);
 
         // The text box keeps the width of R, so it reaches past R's right
         // edge by the left padding; the clip region cuts it there.
-        RECT textBox{box.left + settings.m_nPaddingLeft, box.top + settings.m_nPaddingTop, box.right + settings.m_nPaddingLeft, box.bottom + settings.m_nPaddingTop};
+        const int64_t textTop = y + nPaddingTop;
+        int64_t textLeft = box.left + nPaddingLeft;
         if (!item.m_strIcon.IsEmpty())
-            textBox.left += nTextHeight + 4;
+            textLeft += nTextHeight + 4;
+        RECT textBox{ClampToInt(textLeft), ClampToInt(textTop), ClampToInt(box.right + nPaddingLeft),
+                     ClampToInt(y + nItemHeight + nPaddingTop)};
         dc.DrawText(item.m_strText, &textBox, DT_SINGLELINE | DT_NOPREFIX);
 
         if (!item.m_strIcon.IsEmpty()) {
-            const int iconTop = textBox.top + (nItemHeight - nTextHeight) / 2 - settings.m_nPaddingTop;
-            RECT iconBox{rc.left + settings.m_nPaddingLeft, iconTop, rc.left + settings.m_nPaddingLeft + nTextHeight, iconTop + nTextHeight};
+            const int64_t iconTop = textTop + (nItemHeight - nTextHeight) / 2 - nPaddingTop;
+            const int64_t iconLeft = rc.left + nPaddingLeft;
+            RECT iconBox{ClampToInt(iconLeft), ClampToInt(iconTop), ClampToInt(iconLeft + nTextHeight),
+                         ClampToInt(iconTop + nTextHeight)};
             CSelection iconFontSelection(dc, iconFont);
             // A name that is not in the catalogue gives an empty glyph: nothing
             // is drawn, and the text keeps its shifted place.
@@ -181,7 +204,7 @@ int DrawDesignView(HDC hDC, const RECT& rc, const CMenuItemArray& arrItems, cons
     }
     // The selections end first (font, colour, mode back), then the fonts and
     // the clip region go.
-    return nItemHeight;
+    return ClampToInt(nItemHeight);
 }
 
 void GetDesignViewMinimumSize(const CMenuSettings& settings, int& nWidth, int& nHeight)
@@ -197,5 +220,5 @@ void GetDesignViewMinimumSize(const CMenuSettings& settings, int& nWidth, int& n
     CFont font;
     font.CreateFontIndirect(&lf);
     CSelection selection(dc, font);
-    nHeight = dc.GetTextExtent(_T("XYxy")).cy + settings.m_nPaddingTop + settings.m_nPaddingBottom;
+    nHeight = ClampToInt(int64_t(dc.GetTextExtent(_T("XYxy")).cy) + settings.m_nPaddingTop + settings.m_nPaddingBottom);
 }

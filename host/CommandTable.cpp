@@ -1,6 +1,7 @@
 // The command table, the help texts and the dispatch with its exit statuses.
 #include "framework/base/Exceptions.h"
 #include "host/Commands.h"
+#include "host/FileIO.h"
 #include "host/HostError.h"
 
 #include <cstdio>
@@ -139,6 +140,12 @@ void ReportError(const std::string& strLine)
     std::fflush(stderr);
 }
 
+void ReportOutOfMemory()
+{
+    const std::string& source = CurrentSource();
+    ReportError(source.empty() ? "tresslin: out of memory" : source + ": out of memory");
+}
+
 } // namespace
 
 int RunTool(const std::vector<std::string>& words, std::string& strStdout)
@@ -151,11 +158,11 @@ int RunTool(const std::vector<std::string>& words, std::string& strStdout)
     } catch (const InputError& e) {
         ReportError(e.what());
     } catch (const CMemoryException&) {
-        ReportError("tresslin: out of memory");
+        ReportOutOfMemory();
     } catch (const CException& e) {
         ReportError(std::string("tresslin: ") + e.What());
     } catch (const std::bad_alloc&) {
-        ReportError("tresslin: out of memory");
+        ReportOutOfMemory();
     } catch (const std::exception& e) {
         ReportError(std::string("tresslin: ") + e.what());
     }

@@ -3,6 +3,8 @@
 #include "host/Commands.h"
 
 #include "framework/base/Array.h"
+#include "framework/base/Convert.h"
+#include "host/HostError.h"
 #include "host/FileIO.h"
 
 std::vector<OptionInfo> HostOptions()
@@ -33,6 +35,23 @@ void SplitLines(const CString& text, CStringArray& lines)
     }
 }
 
+// A folder of the table is made inside the publish folder and files are
+// copied into it, so it must name a place there.
+void CheckFolderEntry(const CString& entry)
+{
+    CString folder;
+    AfxExtractSubString(folder, entry, 1, '|');
+    CString::View rest = folder.view();
+    bool leaves = entry.Find(':') >= 0 || (!rest.empty() && (rest[0] == '/' || rest[0] == '\\'));
+    while (!leaves && !rest.empty()) {
+        size_t end = rest.find_first_of(_T("/\\"));
+        leaves = rest.substr(0, end) == _T("..");
+        rest = end == CString::View::npos ? CString::View() : rest.substr(end + 1);
+    }
+    if (leaves)
+        throw UsageError("--folders: \"" + WideToUtf8(entry) + "\" names a folder outside the publish folder");
+}
+
 } // namespace
 
 std::unique_ptr<Module> LoadModule(const Invocation& invocation)
@@ -54,10 +73,12 @@ void ApplyHostOptions(COrvaneExtension& object, const Invocation& invocation)
     if (const std::string* pPath = invocation.Find("--folders")) {
         CStringArray folders;
         SplitLines(TextToWide(ReadFileBytes(*pPath), SourceName(*pPath)), folders);
+        for (int i = 0; i < folders.GetSize(); ++i)
+            CheckFolderEntry(folders.GetAt(i));
         object.SetPublishFolders(folders);
     }
     if (const std::string* pPath = invocation.Find("--site"))
-        object.SetSiteStructure(TextToWide(ReadFileBytes(*pPath), SourceName(*pPath)));
+        object.SetSiteStructure(ReadSiteText(*pPath));
     if (const std::string* pId = invocation.Find("--id"))
         object.SetID(ParseInt32(*pId, "--id"));
     if (const std::string* pBreakpoint = invocation.Find("--load-breakpoint"))

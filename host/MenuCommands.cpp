@@ -24,6 +24,7 @@ void RunImport(const Invocation& invocation, std::string& strStdout)
 {
     const std::string& jsonPath = invocation.positionals[0];
     std::string text = ReadFileBytes(jsonPath);
+    RefuseNul(text, SourceName(jsonPath));
     std::unique_ptr<Module> module = LoadModule(invocation);
     std::string record = MenuFromJson(*module, TextToUtf8(text, SourceName(jsonPath)), SourceName(jsonPath));
     WriteMenuFile(invocation.positionals[1], record, strStdout);

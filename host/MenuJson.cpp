@@ -4,18 +4,16 @@
 #include "framework/base/Convert.h"
 #include "framework/base/File.h"
 #include "host/HostError.h"
+#include "host/JsonReader.h"
 #include "host/JsonText.h"
 #include "host/MenuFile.h"
 #include "model/ItemArchive.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // An item of level n is a JSON object inside 2n containers.
 constexpr size_t kMaxJsonNesting = 2 * kMaxItemNesting + 2;
@@ -82,165 +80,51 @@ void AppendSetting(std::string& out, T value)
     out += std::to_string(value);
 }
 
-// ---- import: parsing ----
+// ---- import: reading values ----
 
-std::string ChildPath(const std::string& strParent, const std::string& strKey)
-{
-    return strParent.empty() ? strKey : strParent + "." + strKey;
-}
-
-std::string ChildPath(const std::string& strParent, size_t nIndex)
-{
-    return strParent + "[" + std::to_string(nIndex) + "]";
-}
+using JsonValue = JsonDocument::Value;
 
 struct SchemaError {
     std::string strPath;
     std::string strProblem;
 };
 
-// Builds the document from the parser's events, as the library's own builder
-// does, and adds what it lacks: a nesting limit, duplicate keys refused, and
-// integers beyond 64 bits kept apart from numbers with a fraction or an
-// exponent (the library reads both as floating point).
-class JsonBuilder {
-public:
-    explicit JsonBuilder(Json& root) : m_root(root) {}
-
-    // Set when a handler stopped the parse: the key path ("" for none) and
-    // the problem.
-    SchemaError m_error;
-
-    bool null() { return Add(Json(nullptr)); }
-    bool boolean(bool value) { return Add(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
-    bool number_float(Json::number_float_t value, const Json::string_t& strText)
-    {
-        if (strText.find_first_of(".eE") == std::string::npos)
-            return Add(Json::binary({})); // stands for "an integer outside 64 bits"
-        return Add(Json(value));
-    }
-    bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
-    bool binary(Json::binary_t&) { return Fail("", "binary data"); }
-    bool start_object(std::size_t) { return Open(Json::object()); }
-    bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(Json::array()); }
-    bool end_array() { return Close(); }
-    bool key(Json::string_t& strKey)
-    {
-        if (m_stack.back()->contains(strKey))
-            return Fail(ChildPath(m_paths.back(), strKey), "duplicate key");
-        m_strKey = std::move(strKey);
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const Json::exception& e)
-    {
-        // "[json.exception.parse_error.101] parse error at line 1, ..." without its tag.
-        std::string text = e.what();
-        size_t close = text.find("] ");
-        return Fail("", close == std::string::npos ? text : text.substr(close + 2));
-    }
-
-private:
-    bool Fail(const std::string& strPath, const std::string& strProblem)
-    {
-        m_error = {strPath, strProblem};
-        return false;
-    }
-
-    bool Add(Json&& value)
-    {
-        if (m_stack.empty()) {
-            m_root = std::move(value);
-            m_pAdded = &m_root;
-            m_strAddedPath.clear();
-            return true;
-        }
-        Json& parent = *m_stack.back();
-        if (parent.is_object()) {
-            m_strAddedPath = ChildPath(m_paths.back(), m_strKey);
-            m_pAdded = &(parent[m_strKey] = std::move(value));
-        } else {
-            m_strAddedPath = ChildPath(m_paths.back(), parent.size());
-            parent.push_back(std::move(value));
-            m_pAdded = &parent.back();
-        }
-        return true;
-    }
-
-    bool Open(Json&& container)
-    {
-        if (m_stack.size() >= kMaxJsonNesting)
-            return Fail("", "items nested too deeply (more than " + std::to_string(kMaxItemNesting) + " levels)");
-        Add(std::move(container));
-        m_stack.push_back(m_pAdded);
-        m_paths.push_back(m_strAddedPath);
-        return true;
-    }
-
-    bool Close()
-    {
-        m_stack.pop_back();
-        m_paths.pop_back();
-        return true;
-    }
-
-    Json& m_root;
-    std::vector<Json*> m_stack; // the open containers; each lives inside the one before
-    std::vector<std::string> m_paths;
-    std::string m_strKey;
-    Json* m_pAdded = nullptr;
-    std::string m_strAddedPath;
-};
-
-// ---- import: reading values ----
-
-std::string Describe(const Json& value)
+std::string Describe(const JsonValue& value)
 {
-    switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "true/false";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a number with a fraction or exponent";
-    default: return "a number";
+    switch (value.Type()) {
+    case JsonType::null: return "null";
+    case JsonType::boolean: return "true/false";
+    case JsonType::string: return "a string";
+    case JsonType::array: return "an array";
+    case JsonType::object: return "an object";
+    case JsonType::number: break;
     }
+    return value.IsInteger() ? "a number" : "a number with a fraction or exponent";
 }
 
-[[noreturn]] void WrongType(const std::string& strPath, const char* pszExpected, const Json& value)
+[[noreturn]] void WrongType(const JsonPath& path, const char* pszExpected, const JsonValue& value)
 {
-    throw SchemaError{strPath, std::string("expected ") + pszExpected + ", found " + Describe(value)};
+    throw SchemaError{path.ToString(), std::string("expected ") + pszExpected + ", found " + Describe(value)};
 }
 
 // An integer of the JSON text within [nMin, nMax].
-int64_t ReadInteger(const Json& value, const std::string& strPath, int64_t nMin, int64_t nMax, const char* pszExpected)
+int64_t ReadInteger(const JsonValue& value, const JsonPath& path, int64_t nMin, int64_t nMax, const char* pszExpected)
 {
-    bool inRange = false;
+    if (!value.IsInteger())
+        WrongType(path, pszExpected, value);
     int64_t n = 0;
-    if (value.is_number_unsigned()) {
-        auto u = value.get<uint64_t>();
-        inRange = u <= static_cast<uint64_t>(nMax);
-        n = inRange ? static_cast<int64_t>(u) : 0;
-    } else if (value.is_number_integer()) {
-        n = value.get<int64_t>();
-        inRange = n >= nMin && n <= nMax;
-    } else if (!value.is_binary()) {
-        WrongType(strPath, pszExpected, value);
-    }
-    if (!inRange)
-        throw SchemaError{strPath, "number outside " + std::to_string(nMin) + " to " + std::to_string(nMax)};
+    if (!value.Integer(n) || n < nMin || n > nMax)
+        throw SchemaError{path.ToString(), "number outside " + std::to_string(nMin) + " to " + std::to_string(nMax)};
     return n;
 }
 
-int32_t ReadInt32(const Json& value, const std::string& strPath)
+int32_t ReadInt32(const JsonValue& value, const JsonPath& path)
 {
-    return static_cast<int32_t>(ReadInteger(value, strPath, std::numeric_limits<int32_t>::min(),
+    return static_cast<int32_t>(ReadInteger(value, path, std::numeric_limits<int32_t>::min(),
                                             std::numeric_limits<int32_t>::max(), "an integer"));
 }
 
-int HexDigit(char c)
+int HexDigit(WCHAR c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -252,40 +136,40 @@ int HexDigit(char c)
 }
 
 // A COLORREF: a number, or "#RRGGBB" (red lands in the lowest byte).
-COLORREF ReadColour(const Json& value, const std::string& strPath)
+COLORREF ReadColour(const JsonValue& value, const JsonPath& path)
 {
     static const char kExpected[] = "a number from 0 to 4294967295 or a \"#RRGGBB\" string";
-    if (!value.is_string())
-        return static_cast<COLORREF>(ReadInteger(value, strPath, 0, std::numeric_limits<uint32_t>::max(), kExpected));
-    const std::string& text = value.get_ref<const std::string&>();
+    if (value.Type() != JsonType::string)
+        return static_cast<COLORREF>(ReadInteger(value, path, 0, std::numeric_limits<uint32_t>::max(), kExpected));
+    const CString text = value.Text();
     uint32_t rgb = 0;
-    bool ok = text.size() == 7 && text[0] == '#';
-    for (size_t i = 1; ok && i < 7; ++i) {
+    bool ok = text.GetLength() == 7 && text[0] == '#';
+    for (int i = 1; ok && i < 7; ++i) {
         int digit = HexDigit(text[i]);
         ok = digit >= 0;
         rgb = rgb << 4 | static_cast<uint32_t>(digit);
     }
     if (!ok)
-        throw SchemaError{strPath, "\"" + text + "\" is not a colour of the form \"#RRGGBB\""};
+        throw SchemaError{path.ToString(), "\"" + ShortText(WideToUtf8(text)) + "\" is not a colour of the form \"#RRGGBB\""};
     return static_cast<COLORREF>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
-CString ReadString(const Json& value, const std::string& strPath)
+CString ReadString(const JsonValue& value, const JsonPath& path)
 {
-    if (!value.is_string())
-        WrongType(strPath, "a string", value);
-    return Utf8ToWide(value.get_ref<const std::string&>());
+    if (value.Type() != JsonType::string)
+        WrongType(path, "a string", value);
+    return value.Text();
 }
 
-const Json& CheckObject(const Json& value, const std::string& strPath)
+const JsonValue& CheckObject(const JsonValue& value, const JsonPath& path)
 {
-    if (!value.is_object())
-        WrongType(strPath, "an object", value);
+    if (value.Type() != JsonType::object)
+        WrongType(path, "an object", value);
     return value;
 }
 
 // Sets the setting that strKey names; false when none has that name.
-bool ReadSetting(COrvaneExtension& object, const std::string& strKey, const Json& value)
+bool ReadSetting(COrvaneExtension& object, const std::string& strKey, const JsonValue& value, const JsonPath& path)
 {
     bool found = false;
     ForEachSetting(object, [&](const auto& row, auto& field) {
@@ -294,69 +178,66 @@ bool ReadSetting(COrvaneExtension& object, const std::string& strKey, const Json
         found = true;
         using Field = std::remove_reference_t<decltype(field)>;
         if constexpr (std::is_same_v<Field, CString>)
-            field = ReadString(value, strKey);
+            field = ReadString(value, path);
         else if (row.type == SettingType::Colour)
-            field = static_cast<Field>(ReadColour(value, strKey));
+            field = static_cast<Field>(ReadColour(value, path));
         else
-            field = static_cast<Field>(ReadInt32(value, strKey));
+            field = static_cast<Field>(ReadInt32(value, path));
     });
     return found;
 }
 
 // ---- import: the item records ----
 
-void WriteItems(CArchive& ar, const Json& items, const std::string& strPath);
+void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path);
 
 // An item record (model/ItemArchive.h). A key that is missing keeps the value
 // of a new item (empty texts, expanded).
-void WriteItem(CArchive& ar, const Json& item, const std::string& strPath)
+void WriteItem(CArchive& ar, const JsonValue& item, const JsonPath& itemPath)
 {
     // The five texts in record order.
     static const char* const kTextKeys[] = {"text", "url", "target", "icon", "textCopy"};
     CString texts[5];
     int32_t nExpanded = 1;
-    const Json* pChildren = nullptr;
-    for (const auto& [strKey, value] : CheckObject(item, strPath).items()) {
-        const std::string path = ChildPath(strPath, strKey);
-        bool known = false;
-        for (int i = 0; i < 5 && !known; ++i) {
+    std::optional<JsonValue> children;
+    CheckObject(item, itemPath).ForEachMember([&](const CString& key, const JsonValue& value) {
+        const std::string strKey = WideToUtf8(key);
+        const JsonPath path = JsonPath::Member(&itemPath, strKey);
+        for (int i = 0; i < 5; ++i) {
             if (strKey == kTextKeys[i]) {
                 texts[i] = ReadString(value, path);
-                known = true;
+                return;
             }
         }
-        if (known)
-            continue;
         if (strKey == "expanded")
-            nExpanded = value.is_boolean() ? (value.get<bool>() ? 1 : 0) : ReadInt32(value, path);
+            nExpanded = value.Type() == JsonType::boolean ? (value.Boolean() ? 1 : 0) : ReadInt32(value, path);
         else if (strKey == "children")
-            pChildren = &value;
+            children = value;
         else
-            throw SchemaError{path, "unknown key"};
-    }
+            throw SchemaError{path.ToString(), "unknown key"};
+    });
     StoreItemTexts(ar, {texts[0], texts[1], texts[2], texts[3], texts[4]});
     ar << nExpanded;
-    if (pChildren)
-        WriteItems(ar, *pChildren, ChildPath(strPath, "children"));
+    if (children)
+        WriteItems(ar, *children, JsonPath::Member(&itemPath, "children"));
     else
         ar.WriteCount(0);
 }
 
-void WriteItems(CArchive& ar, const Json& items, const std::string& strPath)
+void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path)
 {
-    if (!items.is_array())
-        WrongType(strPath, "an array", items);
-    ar.WriteCount(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        WriteItem(ar, items[i], ChildPath(strPath, i));
+    if (items.Type() != JsonType::array)
+        WrongType(path, "an array", items);
+    ar.WriteCount(items.Size());
+    items.ForEachElement([&](const JsonValue& item, size_t i) { WriteItem(ar, item, JsonPath::Element(&path, i)); });
 }
 
-std::string ItemsRecord(const Json& items)
+std::string ItemsRecord(const JsonValue& items)
 {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        WriteItems(ar, items, "items");
+        WriteItems(ar, items, JsonPath::Member(nullptr, "items"));
         ar.Close();
     }
     return std::string(file.Data().begin(), file.Data().end());
@@ -378,11 +259,14 @@ std::string ReplaceItems(const std::string& record, const std::string& items)
 
 // Sets the fields the JSON names on a new object; returns the item array
 // record when the JSON has "items".
-bool ApplyJson(COrvaneExtension& object, const Json& root, std::string& strItems)
+bool ApplyJson(COrvaneExtension& object, const JsonValue& root, std::string& strItems)
 {
     bool haveItems = false;
-    for (const auto& [strKey, value] : CheckObject(root, "").items()) {
-        const std::string& path = strKey;
+    if (root.Type() != JsonType::object)
+        throw SchemaError{"", "expected an object, found " + Describe(root)};
+    root.ForEachMember([&](const CString& key, const JsonValue& value) {
+        const std::string strKey = WideToUtf8(key);
+        const JsonPath path = JsonPath::Member(nullptr, strKey);
         if (strKey == "version") {
             ReadInt32(value, path); // the record written is always of the current version
         } else if (strKey == "id") {
@@ -391,14 +275,15 @@ bool ApplyJson(COrvaneExtension& object, const Json& root, std::string& strItems
             strItems = ItemsRecord(value);
             haveItems = true;
         } else if (strKey == "breakpoints") {
-            for (const auto& [strBreakpoint, size] : CheckObject(value, path).items()) {
-                CString text = ReadString(size, ChildPath(path, strBreakpoint));
-                object.m_mapBreakpoints.SetAt(Utf8ToWide(strBreakpoint), text);
-            }
-        } else if (!ReadSetting(object, strKey, value)) {
-            throw SchemaError{path, "unknown key"};
+            CheckObject(value, path).ForEachMember([&](const CString& breakpoint, const JsonValue& size) {
+                const std::string strBreakpoint = WideToUtf8(breakpoint);
+                CString text = ReadString(size, JsonPath::Member(&path, strBreakpoint));
+                object.m_mapBreakpoints.SetAt(breakpoint, text);
+            });
+        } else if (!ReadSetting(object, strKey, value, path)) {
+            throw SchemaError{path.ToString(), "unknown key"};
         }
-    }
+    });
     return haveItems;
 }
 
@@ -443,17 +328,19 @@ std::string MenuToJson(COrvaneExtension& object, int32_t nVersion)
 
 std::string MenuFromJson(const Module& module, const std::string& utf8, const std::string& strName)
 {
-    Json root;
-    JsonBuilder builder(root);
-    if (!Json::sax_parse(utf8, &builder)) {
-        const SchemaError& error = builder.m_error;
+    std::optional<JsonDocument> document;
+    try {
+        document.emplace(utf8, kMaxJsonNesting);
+    } catch (const JsonError& error) {
+        if (error.bTooDeep)
+            throw InputError(strName, "items nested too deeply (more than " + std::to_string(kMaxItemNesting) + " levels)");
         throw InputError(strName, error.strPath.empty() ? error.strProblem : error.strPath + ": " + error.strProblem);
     }
     Extension object = module.Create();
     std::string items;
     bool haveItems;
     try {
-        haveItems = ApplyJson(*object, root, items);
+        haveItems = ApplyJson(*object, document->Root(), items);
     } catch (const SchemaError& error) {
         throw InputError(strName, (error.strPath.empty() ? "the top level" : error.strPath) + ": " + error.strProblem);
     }

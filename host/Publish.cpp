@@ -120,10 +120,10 @@ std::filesystem::path Publish(COrvaneExtension& object, const PublishSettings& s
 
     // Special links are resolved before the markup is asked for; every link is
     // written back, changed or not, as a host does.
-    const CXmlElement& site = object.m_docSiteStructure.m_root;
+    SpecialLinkResolver resolver(object.m_docSiteStructure.m_root);
     int count = object.GetURLCount();
     for (int i = 0; i < count; ++i)
-        object.SetURL(i, ResolveSpecialLink(site, object.GetURL(i)));
+        object.SetURL(i, resolver.Resolve(object.GetURL(i)));
 
     parts.strHtml = object.GetHtml(_T(""));
     parts.strCSS = object.GetCSS();

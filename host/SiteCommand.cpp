@@ -8,7 +8,7 @@ namespace {
 void RunSite(const Invocation& invocation, std::string& strStdout)
 {
     const std::string& path = invocation.positionals[0];
-    CString text = TextToWide(ReadFileBytes(path), SourceName(path));
+    CString text = ReadSiteText(path);
     std::unique_ptr<Module> module = LoadModule(invocation);
     Extension object = module->Create();
     object->SetSiteStructure(text);

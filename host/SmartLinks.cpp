@@ -89,7 +89,7 @@ const CXmlElement* FindCurrentPage(const CXmlElement& root)
     return FirstPageBelow(root, IsCurrentPage);
 }
 
-CString ResolveSpecialLink(const CXmlElement& root, const CString& strLink)
+CString SpecialLinkResolver::Resolve(const CString& strLink)
 {
     static const struct {
         LPCWSTR lpszLink;
@@ -100,25 +100,25 @@ CString ResolveSpecialLink(const CXmlElement& root, const CString& strLink)
         {_T("smartlink://print"), _T("javascript:window.print()")},
         {_T("smartlink://reload"), _T("javascript:location.reload()")},
     };
+    static const LPCWSTR kRelations[relationCount] = {
+        _T("smartlink://parent"), _T("smartlink://child"), _T("smartlink://next"), _T("smartlink://previous"),
+    };
     for (const auto& action : kActions) {
         if (strLink == action.lpszLink)
             return action.lpszScript;
     }
-    enum Relation { none, parent, child, next, previous };
-    Relation relation = strLink == _T("smartlink://parent")     ? parent
-                        : strLink == _T("smartlink://child")    ? child
-                        : strLink == _T("smartlink://next")     ? next
-                        : strLink == _T("smartlink://previous") ? previous
-                                                                : none;
-    if (relation == none)
+    int relation = 0;
+    while (relation < relationCount && strLink != kRelations[relation])
+        ++relation;
+    if (relation == relationCount)
         return strLink;
-    const CXmlElement* pCurrent = FindCurrentPage(root);
-    if (!pCurrent)
-        return _T("#");
-    switch (relation) {
-    case parent: return PageURL(EnclosingPage(*pCurrent, root));
-    case child: return PageURL(FirstPageBelow(*pCurrent, IsPage));
-    case next: return PageURL(SiblingPage(*pCurrent, true));
-    default: return PageURL(SiblingPage(*pCurrent, false));
+    if (!m_bSearched) {
+        const CXmlElement* pCurrent = FindCurrentPage(m_root);
+        m_relationURLs[parent] = PageURL(pCurrent ? EnclosingPage(*pCurrent, m_root) : nullptr);
+        m_relationURLs[child] = PageURL(pCurrent ? FirstPageBelow(*pCurrent, IsPage) : nullptr);
+        m_relationURLs[next] = PageURL(pCurrent ? SiblingPage(*pCurrent, true) : nullptr);
+        m_relationURLs[previous] = PageURL(pCurrent ? SiblingPage(*pCurrent, false) : nullptr);
+        m_bSearched = true;
     }
+    return m_relationURLs[relation];
 }

@@ -9,6 +9,21 @@
 // value in any case), searched in document order below the root; or null.
 const CXmlElement* FindCurrentPage(const CXmlElement& root);
 
-// The link as the page gets it: a special link resolved ("#" when the page
-// it names does not exist or has no url), every other link unchanged.
-CString ResolveSpecialLink(const CXmlElement& root, const CString& strLink);
+// Resolves the links of one publish. The site structure is searched once, on
+// the first link that names a page relation; every link after that is
+// answered from what that search found.
+class SpecialLinkResolver {
+public:
+    explicit SpecialLinkResolver(const CXmlElement& root) : m_root(root) {}
+
+    // The link as the page gets it: a special link resolved ("#" when the
+    // page it names does not exist or has no url), every other link unchanged.
+    CString Resolve(const CString& strLink);
+
+private:
+    enum Relation { parent, child, next, previous, relationCount };
+
+    const CXmlElement& m_root;
+    bool m_bSearched = false;
+    CString m_relationURLs[relationCount];
+};

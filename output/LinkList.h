@@ -14,6 +14,7 @@ TRESSLIN_API int CountLinksBelow(const CMenuItem& item);
 // items walked).
 TRESSLIN_API CMenuItem* FindNumberedItem(CMenuItemArray& arrItems, int nIndex, int& nCount);
 // A link holding "file://" with the part from the scheme to the last
-// backslash replaced by "./" and the file's publish sub-folder; other links
-// as they are.
+// backslash or slash after it replaced by "./" and the file's publish
+// sub-folder; other links, and links to a name that IsDeviceOrStreamName
+// refuses, as they are.
 TRESSLIN_API CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders);

@@ -11,8 +11,10 @@ TRESSLIN_API CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& ar
 // Appends one item's list element, and its sub-menu's, at nLevel.
 TRESSLIN_API void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStringArray& arrFolders);
 
-// An item text made safe for markup ("&", "<", ">" and every code unit of 128
-// or more become entity references; quotes stay).
+// An item text, up to its first NUL, made safe for markup: "&", "<" and ">"
+// become entity references and every character of 128 or more a decimal one
+// ("&#233;", a surrogate pair "&#128512;", a lone surrogate "&#65533;");
+// quotes stay.
 TRESSLIN_API CString EscapeText(LPCWSTR lpszText);
 // Three spaces per level; empty for 0 or less.
 TRESSLIN_API CString MakeIndent(int nLevel);

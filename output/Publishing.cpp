@@ -36,6 +36,28 @@ CString GetFileNamePart(LPCWSTR lpszPath)
     return slash < 0 ? path : path.Mid(slash + 1);
 }
 
+bool IsDeviceOrStreamName(const CString& name)
+{
+#ifdef _WIN32
+    if (name.Find(':') >= 0)
+        return true;
+    CString stem = name;
+    const int dot = stem.Find('.');
+    if (dot >= 0)
+        stem = stem.Left(dot);
+    stem.MakeUpper();
+    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL")}) {
+        if (stem == device)
+            return true;
+    }
+    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && stem[3] >= '1' &&
+           stem[3] <= '9';
+#else
+    (void)name;
+    return false;
+#endif
+}
+
 CString GetLinkedFileCopyName(LPCWSTR lpszSource)
 {
     CString name = GetFileNamePart(lpszSource);
@@ -43,6 +65,8 @@ CString GetLinkedFileCopyName(LPCWSTR lpszSource)
     if (slash >= 0)
         name = name.Mid(slash + 1);
     if (name == _T(".") || name == _T(".."))
+        name.Empty();
+    if (IsDeviceOrStreamName(name))
         name.Empty();
     return name;
 }

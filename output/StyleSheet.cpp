@@ -33,7 +33,7 @@ CString MenuStyleSheet(const CMenuSettings& settings)
     padding += IntToString(settings.m_nPaddingBottom) + _T("px ");
     padding += IntToString(settings.m_nPaddingLeft) + _T("px;");
 
-    const CString fontFamily = _T("   font-family: \"") + settings.m_strFontName + _T("\";");
+    const CString fontFamily = _T("   font-family: \"") + EscapeCssString(settings.m_strFontName) + _T("\";");
     const CString fontSize = _T("   font-size: ") + PointsToPixels(settings.m_nFontSize) + _T("px;");
     const CString background = _T("   background-color: ") + ColorToHex(settings.m_clrBackground) + _T(";");
     const CString color = _T("   color: ") + ColorToHex(settings.m_clrText) + _T(";");

@@ -33,3 +33,20 @@ CString PointsToPixels(int nPoints)
     }
     return CString(_T("12"));
 }
+
+CString EscapeCssString(const CString& strText)
+{
+    CString out;
+    for (WCHAR ch : strText.Str()) {
+        switch (ch) {
+        case '\\': out += _T("\\\\"); break;
+        case '"': out += _T("\\\""); break;
+        case '<': out += _T("\\3C "); break;
+        case 0x0A: out += _T("\\A "); break;
+        case 0x0C: out += _T("\\C "); break;
+        case 0x0D: out += _T("\\D "); break;
+        default: out += ch; break;
+        }
+    }
+    return out;
+}

@@ -13,3 +13,8 @@ TRESSLIN_API CString ColorToHex(COLORREF clr);
 // pixels per inch: the common sizes up to 96 points, a size between two of
 // them taking the larger one's value; sizes above 96 give "12".
 TRESSLIN_API CString PointsToPixels(int nPoints);
+// A text for the inside of a double-quoted CSS string, which must not end
+// the string or the style element early: "\\" and "\"" are escaped with a
+// backslash, "<" becomes "\\3C " and the line breaks LF, FF and CR become
+// "\\A ", "\\C " and "\\D "; every other character is written as it is.
+TRESSLIN_API CString EscapeCssString(const CString& strText);

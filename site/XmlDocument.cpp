@@ -344,47 +344,25 @@ CXmlElement* CXmlDocument::GetNextChild(CXmlElement* pParent)
 CString CXmlDocument::EncodeEntities(LPCWSTR lpszText)
 {
     CString out;
-    if (lpszText) {
-        const View text(lpszText, ScanLength(lpszText));
-        out.Preallocate(static_cast<int>(text.size()));
-        AppendEntities(out, text);
-    }
-    return out;
-}
-
-void CXmlDocument::AppendEntities(CString& strOut, CString::View text, CString::View space)
-{
-    const bool bSpace = !space.empty();
+    if (!lpszText)
+        return out;
+    const View text(lpszText, ScanLength(lpszText));
+    out.Preallocate(static_cast<int>(text.size()));
     size_t run = 0; // start of the code units that pass unchanged
-    for (size_t i = ScanForEntity(text.data(), 0, text.size(), bSpace); i < text.size();
-         i = ScanForEntity(text.data(), i + 1, text.size(), bSpace)) {
+    for (size_t i = ScanForEntity(text.data(), 0, text.size(), false); i < text.size();
+         i = ScanForEntity(text.data(), i + 1, text.size(), false)) {
         const WCHAR ch = text[i];
-        if (ch == 0) {
-            text = text.substr(0, i); // the text ends at its terminating zero
-            break;
-        }
-        strOut += text.substr(run, i - run);
+        out += text.substr(run, i - run);
         run = i + 1;
-        if (ch == '&') {
-            strOut += View(_T("&amp;"), 5);
-        } else if (ch == '<') {
-            strOut += View(_T("&lt;"), 4);
-        } else if (ch == '>') {
-            strOut += View(_T("&gt;"), 4);
-        } else if (ch == ' ') {
-            strOut += space;
-        } else {
-            // "&#" and the code unit in decimal: at most five digits.
-            WCHAR reference[8] = {'&', '#'};
-            int digits = 0;
-            for (unsigned value = ch; value; value /= 10)
-                ++digits;
-            int n = 2 + digits;
-            for (unsigned value = ch; value; value /= 10)
-                reference[--n] = static_cast<WCHAR>('0' + value % 10);
-            reference[2 + digits] = ';';
-            strOut += View(reference, 3 + static_cast<size_t>(digits));
-        }
+        if (ch == '&')
+            out += _T("&amp;");
+        else if (ch == '<')
+            out += _T("&lt;");
+        else if (ch == '>')
+            out += _T("&gt;");
+        else
+            out.AppendFormat(_T("&#%lu;"), static_cast<unsigned long>(ch));
     }
-    strOut += text.substr(run);
+    out += text.substr(run);
+    return out;
 }

@@ -173,11 +173,6 @@ public:
     // 128 or more a decimal reference ("&#233;"; a surrogate pair gives two);
     // quotes and everything else below 128 pass unchanged.
     static CString EncodeEntities(LPCWSTR lpszText);
-    // The same for the text up to its first zero (or its end), appended to
-    // strOut; with a space text, each U+0020 becomes that text instead (a
-    // space is never an entity, so this is the same as replacing the spaces
-    // of the encoded text).
-    static void AppendEntities(CString& strOut, CString::View text, CString::View space = {});
 
     CXmlElement m_root;
     CXmlElement* m_pCurrent;

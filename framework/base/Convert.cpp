@@ -1,5 +1,44 @@
 #include "framework/base/Convert.h"
 
+namespace {
+
+// The range the byte after a lead byte must fall in, for the lead bytes that
+// have one of their own: no overlong form, no surrogate, nothing past U+10FFFF.
+bool SecondByteFits(unsigned lead, unsigned c)
+{
+    switch (lead) {
+    case 0xE0: return c >= 0xA0 && c <= 0xBF;
+    case 0xED: return c >= 0x80 && c <= 0x9F;
+    case 0xF0: return c >= 0x90 && c <= 0xBF;
+    case 0xF4: return c >= 0x80 && c <= 0x8F;
+    default: return c >= 0x80 && c <= 0xBF;
+    }
+}
+
+int ContinuationCount(unsigned lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 1;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 2;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 3;
+    return -1;
+}
+
+void AppendCodePoint(CString::Storage& s, uint32_t cp)
+{
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        s.push_back(static_cast<WCHAR>(0xD800 + (cp >> 10)));
+        s.push_back(static_cast<WCHAR>(0xDC00 + (cp & 0x3FF)));
+    } else {
+        s.push_back(static_cast<WCHAR>(cp));
+    }
+}
+
+} // namespace
+
 CString Utf8ToWide(std::string_view in)
 {
     CString out;
@@ -8,38 +47,24 @@ CString Utf8ToWide(std::string_view in)
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const auto* end = p + in.size();
     while (p < end) {
-        unsigned c = *p;
-        if (c < 0x80) {
-            s.push_back(static_cast<WCHAR>(c));
-            ++p;
+        unsigned lead = *p++;
+        if (lead < 0x80) {
+            s.push_back(static_cast<WCHAR>(lead));
             continue;
         }
-        int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
-        if (c >= 0xF5)
-            extra = -1;
-        uint32_t cp = extra == 3 ? (c & 0x07) : extra == 2 ? (c & 0x0F) : (c & 0x1F);
-        bool ok = extra > 0 && end - p > extra;
-        for (int i = 1; ok && i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
+        // An ill-formed sequence gives one U+FFFD for its longest start that
+        // could have begun a character; the byte that broke it starts afresh.
+        int extra = ContinuationCount(lead);
+        uint32_t cp = extra > 0 ? lead & (0x3F >> extra) : 0;
+        bool ok = extra > 0;
+        for (int i = 0; ok && i < extra; ++i) {
+            if (p == end || !(i == 0 ? SecondByteFits(lead, *p) : (*p & 0xC0) == 0x80)) {
                 ok = false;
-            else
-                cp = (cp << 6) | (p[i] & 0x3F);
+                break;
+            }
+            cp = (cp << 6) | (*p++ & 0x3F);
         }
-        if (ok && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))))
-            ok = false;
-        if (!ok) {
-            s.push_back(0xFFFD);
-            ++p;
-            continue;
-        }
-        p += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            s.push_back(static_cast<WCHAR>(0xD800 + (cp >> 10)));
-            s.push_back(static_cast<WCHAR>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            s.push_back(static_cast<WCHAR>(cp));
-        }
+        AppendCodePoint(s, ok ? cp : 0xFFFD);
     }
     return out;
 }
@@ -53,6 +78,8 @@ std::string WideToUtf8(CString::View in)
         if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] < 0xE000) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<uint32_t>(in[i + 1]) - 0xDC00);
             ++i;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD; // UTF-8 has no form for a lone surrogate
         }
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 to UTF-16. A malformed sequence becomes U+FFFD; a surrogate code point
-// written as three bytes (as WideToUtf8 writes a lone surrogate) comes back as
-// that code unit.
+// UTF-8 to UTF-16. An ill-formed sequence (an overlong form, an encoded
+// surrogate, a code point above U+10FFFF, a sequence cut short) becomes one
+// U+FFFD for each of its longest starts that could have begun a character.
 FW_API CString Utf8ToWide(std::string_view utf8);
 // UTF-16 to UTF-8. Surrogate pairs become one four-byte sequence; a lone
-// surrogate is written as three bytes so that nothing is lost.
+// surrogate, which UTF-8 cannot carry, becomes U+FFFD.
 FW_API std::string WideToUtf8(CString::View wide);
 inline std::string WideToUtf8(const CString& s) { return WideToUtf8(s.view()); }
 

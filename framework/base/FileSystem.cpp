@@ -93,16 +93,22 @@ BOOL FwCopyFile(LPCWSTR lpszSource, LPCWSTR lpszTarget, BOOL bFailIfExists)
         return FALSE;
 
     // Opening the target with truncation would empty a source that is the
-    // target itself; the Win32 call refuses that case, and so do we.
+    // target itself; the Win32 call refuses that case, and so do we. A target
+    // that is a symbolic link is replaced, never written through, so a link
+    // planted in a publish folder cannot send the bytes elsewhere.
     struct stat targetInfo;
-    if (::stat(target.c_str(), &targetInfo) == 0) {
+    if (::lstat(target.c_str(), &targetInfo) == 0) {
         if (bFailIfExists)
             return FALSE;
-        if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
+        if (S_ISLNK(targetInfo.st_mode)) {
+            if (::unlink(target.c_str()) != 0)
+                return FALSE;
+        } else if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
             return FALSE;
+        }
     }
 
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (bFailIfExists ? O_EXCL : O_TRUNC);
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (bFailIfExists ? O_EXCL : O_TRUNC);
     CDescriptor out(::open(target.c_str(), flags, sourceInfo.st_mode & 0777));
     if (out.Get() < 0)
         return FALSE;

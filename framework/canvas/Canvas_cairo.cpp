@@ -16,7 +16,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <new>
 #include <utility>
@@ -576,27 +578,39 @@ int CDC::GetBkMode() const
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
 {
     Context* c = ToContext(m_hDC);
-    const int left = std::min(x1, x2);
-    const int right = std::max(x1, x2);
-    const int top = std::min(y1, y2);
-    const int bottom = std::max(y1, y2);
-    CairoClip clip(c->cr, PaintableArea(c));
+    // The corners may lie anywhere in the int range: sizes are worked out in
+    // 64 bits, and each strip is cut to the paintable area before it is
+    // filled (which changes no pixel, as the fill is clipped there anyway).
+    const int64_t left = std::min(x1, x2);
+    const int64_t right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2);
+    const int64_t bottom = std::max(y1, y2);
+    const RECT area = PaintableArea(c);
+    CairoClip clip(c->cr, area);
+    auto fill = [&](int64_t x, int64_t y, int64_t w, int64_t h) {
+        const int64_t l = std::max<int64_t>(x, area.left);
+        const int64_t t = std::max<int64_t>(y, area.top);
+        const int64_t r = std::min<int64_t>(x + w, area.right);
+        const int64_t b = std::min<int64_t>(y + h, area.bottom);
+        if (r > l && b > t)
+            FillRect(c->cr, static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t));
+    };
     if (!c->Brush()->null) {
         SetSourceColor(c->cr, c->Brush()->color);
-        FillRect(c->cr, left, top, right - left, bottom - top);
+        fill(left, top, right - left, bottom - top);
     }
     {
         // Every pen frames inside the rectangle, which for width 1 is where
         // GDI puts a solid pen too.
-        const int w = c->Pen()->width;
+        const int64_t w = c->Pen()->width;
         SetSourceColor(c->cr, c->Pen()->color);
         if (2 * w >= right - left || 2 * w >= bottom - top) {
-            FillRect(c->cr, left, top, right - left, bottom - top);
+            fill(left, top, right - left, bottom - top);
         } else {
-            FillRect(c->cr, left, top, right - left, w);
-            FillRect(c->cr, left, bottom - w, right - left, w);
-            FillRect(c->cr, left, top + w, w, bottom - top - 2 * w);
-            FillRect(c->cr, right - w, top + w, w, bottom - top - 2 * w);
+            fill(left, top, right - left, w);
+            fill(left, bottom - w, right - left, w);
+            fill(left, top + w, w, bottom - top - 2 * w);
+            fill(right - w, top + w, w, bottom - top - 2 * w);
         }
     }
     return TRUE;
@@ -628,30 +642,42 @@ int CDC::DrawText(const CString& str, RECT* lpRect, UINT nFormat)
     RealiseFont(c->Font());
     const RECT rc = *lpRect;
     const CSize size = GetTextExtent(text);
-    int x = rc.left;
+    // A rectangle may lie anywhere in the int range: the origin is worked
+    // out in 64 bits, and text that starts past the paintable area is not
+    // laid out at all.
+    int64_t x = rc.left;
     if (nFormat & DT_CENTER)
-        x = (rc.left + rc.right - size.cx) / 2;
+        x = (int64_t(rc.left) + rc.right - size.cx) / 2;
     else if (nFormat & DT_RIGHT)
-        x = rc.right - size.cx;
-    int y = rc.top;
+        x = int64_t(rc.right) - size.cx;
+    int64_t y = rc.top;
     if (nFormat & DT_VCENTER)
-        y = rc.top + (rc.bottom - rc.top) / 2 - size.cy / 2;
+        y = rc.top + (int64_t(rc.bottom) - rc.top) / 2 - size.cy / 2;
     else if (nFormat & DT_BOTTOM)
-        y = rc.bottom - size.cy;
+        y = int64_t(rc.bottom) - size.cy;
+    const int64_t height = (nFormat & (DT_VCENTER | DT_BOTTOM)) ? y - rc.top + size.cy : size.cy;
+    const int result = static_cast<int>(std::clamp<int64_t>(height, INT_MIN, INT_MAX));
 
-    CairoClip clip(c->cr, PaintableArea(c, (nFormat & DT_NOCLIP) ? nullptr : &rc));
+    // Glyphs may reach a little past their box (italic overhang), so the
+    // test keeps a margin of one text height.
+    const RECT area = PaintableArea(c, (nFormat & DT_NOCLIP) ? nullptr : &rc);
+    const int64_t margin = size.cy;
+    if (x >= area.right + margin || y >= area.bottom + margin || x + size.cx + margin <= area.left ||
+        y + size.cy + margin <= area.top)
+        return result;
+    CairoClip clip(c->cr, area);
     if (c->bkMode == OPAQUE) {
         SetSourceColor(c->cr, c->bkColor);
-        FillRect(c->cr, x, y, size.cx, size.cy);
+        FillRect(c->cr, static_cast<int>(x), static_cast<int>(y), size.cx, size.cy);
     }
     GlyphRun run;
-    LayOut(c->Font(), text, x, y + c->Font()->ascent, &run);
+    LayOut(c->Font(), text, static_cast<double>(x), static_cast<double>(y + c->Font()->ascent), &run);
     if (run.count > 0) {
         cairo_set_scaled_font(c->cr, c->Font()->scaledFont);
         SetSourceColor(c->cr, c->textColor);
         cairo_show_glyphs(c->cr, run.glyphs, run.count);
     }
-    return (nFormat & (DT_VCENTER | DT_BOTTOM)) ? y - rc.top + size.cy : size.cy;
+    return result;
 }
 
 CSize CDC::GetTextExtent(const CString& str) const

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "framework/win/App.h"
+#include "framework/win/ComboItemBlocks.h"
 #include "framework/win/CommonDialogs.h"
 #include "framework/win/Controls.h"
 #include "framework/win/DataExchange.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/ExceptionReport.h"
+#include "framework/win/GdiObjects.h"
 #include "framework/win/Geometry.h"
 #include "framework/win/ImageList.h"
 #include "framework/win/MessageMap.h"

@@ -1,9 +1,11 @@
 #include "TestUtil.h"
 
+#include "framework/base/Convert.h"
 #include "framework/base/Exceptions.h"
 #include "framework/base/String.h"
 
 #include <climits>
+#include <vector>
 
 TEST(CStringTest, FormatConversions)
 {
@@ -136,15 +138,49 @@ TEST(CStringTest, ExtractSubString)
     }
 }
 
-TEST(ConvertTest, Utf8RoundTripKeepsSurrogates)
+TEST(ConvertTest, Utf8RoundTripKeepsPairsAndReplacesLoneSurrogates)
 {
     CString s;
     s += WCHAR(0xD83D); // U+1F600 as a pair
     s += WCHAR(0xDE00);
     s += WCHAR(0xE9);
-    s += WCHAR(0xDC00); // a lone low surrogate
     std::string utf8 = WideToUtf8(s);
-    EXPECT_EQ(utf8, "\xF0\x9F\x98\x80\xC3\xA9\xED\xB0\x80");
+    EXPECT_EQ(utf8, "\xF0\x9F\x98\x80\xC3\xA9");
     EXPECT_EQ(Utf8ToWide(utf8), s);
-    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), U8("a\xEF\xBF\xBD" "b"));
+
+    const WCHAR lone[] = {'a', 0xDC00, 'b', 0xD800, 0};
+    EXPECT_EQ(WideToUtf8(CString(lone)), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
+// Each ill-formed sequence gives one U+FFFD per longest start that could have
+// begun a character, as the Unicode standard's conversion does.
+TEST(ConvertTest, IllFormedUtf8BecomesReplacementCharacters)
+{
+    struct Case {
+        const char* utf8;
+        std::vector<unsigned> units;
+    };
+    const unsigned R = 0xFFFD;
+    const Case cases[] = {
+        {"a\xFF" "b",                  {'a', R, 'b'}},
+        {"\xED\xA0\x80",               {R, R, R}},             // encoded high surrogate
+        {"\xED\xBF\xBF",               {R, R, R}},             // encoded low surrogate
+        {"\xED\x9F\xBF",               {0xD7FF}},              // the last code point before them
+        {"\xC0\x80",                   {R, R}},                // overlong NUL
+        {"\xC1\xBF",                   {R, R}},
+        {"\xE0\x80\x80",               {R, R, R}},             // overlong three bytes
+        {"\xE0\xA0\x80",               {0x800}},
+        {"\xF0\x80\x80\x80",           {R, R, R, R}},          // overlong four bytes
+        {"\xF4\x90\x80\x80",           {R, R, R, R}},          // U+110000
+        {"\xF4\x8F\xBF\xBF",           {0xDBFF, 0xDFFF}},      // U+10FFFF
+        {"\xF5\x80\x80\x80",           {R, R, R, R}},
+        {"\xE2\x82" "x",               {R, 'x'}},              // cut short: one for the start
+        {"\xF0\x9F\x98",               {R}},                   // cut short at the end
+        {"\x80" "a",                   {R, 'a'}},              // a stray continuation byte
+    };
+    for (const Case& c : cases) {
+        CString got = Utf8ToWide(c.utf8);
+        std::vector<unsigned> units(got.Str().begin(), got.Str().end());
+        EXPECT_EQ(units, c.units) << testing::PrintToString(std::string(c.utf8));
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <string>
 
@@ -546,4 +547,53 @@ TEST(DesignViewTest, SampleMenuPicture)
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     EXPECT_TRUE(out.good());
     EXPECT_EQ(surface.GetPixel(0, 0), kBackground);
+}
+
+// Paddings at the ends of the int range: the sums are taken in 64 bits and
+// clamped, so the drawing moves off the surface instead of wrapping round
+// (the sanitizer build fails on any signed overflow here).
+TEST(DesignViewTest, PaddingsNearTheIntRangeAreClamped)
+{
+    const int kMax = std::numeric_limits<int>::max();
+    const int kMin = std::numeric_limits<int>::min();
+    const int text = MeasureTextHeight();
+    const struct {
+        int left, top, right, bottom;
+        int itemHeight;   // what Draw stores
+        int minimumHeight;
+        bool boxAtTop;    // the first box covers the surface's top left pixel
+    } cases[] = {
+        {kMax, kMax, kMax, kMax, kMax, kMax, true},
+        {kMin, kMin, kMin, kMin, kMin, kMin, false},
+        {0, kMax, 0, 0, kMax, kMax, true},
+        {0, 0, 0, kMax - 5, kMax, kMax, true},
+        {kMax, 0, kMin, 0, text + 1, text, true},
+        {0, kMin, 0, kMax, text, text - 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.top << " " << c.right << " " << c.bottom);
+        COrvaneExtension ext;
+        ext.m_arrItems.RemoveAll();
+        CMenuItem item = Item(_T("Text"), _T("home"), 2);
+        ext.m_arrItems.Add(item);
+        ext.m_arrItems.Add(item);
+        ext.m_nPaddingLeft = c.left;
+        ext.m_nPaddingTop = c.top;
+        ext.m_nPaddingRight = c.right;
+        ext.m_nPaddingBottom = c.bottom;
+        CDrawingSurface surface(60, 40);
+        surface.Fill(kWhite);
+        const RECT r{0, 0, 60, 40};
+        ext.Draw(surface.GetSafeHdc(), &r);
+        EXPECT_EQ(ext.m_nItemHeight, c.itemHeight);
+        // A box of negative height has no place on the surface to check.
+        if (c.boxAtTop) {
+            EXPECT_EQ(surface.GetPixel(0, 0), kBackground);
+        }
+        int width = 0;
+        int height = 0;
+        ext.GetMinimumSize(width, height);
+        EXPECT_EQ(width, 10);
+        EXPECT_EQ(height, c.minimumHeight);
+    }
 }

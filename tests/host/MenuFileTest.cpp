@@ -1,5 +1,7 @@
 // new, export and import: the menu file, its JSON form and bad records.
 #include "HostTool.h"
+
+#include <vector>
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
@@ -395,10 +397,21 @@ TEST_F(HostTool, JsonThatDoesNotFit)
         {R"({"breakpoints": []})", "breakpoints: expected an object, found an array"},
         {R"({"breakpoints": {"768": 14}})", "breakpoints.768: expected a string, found a number"},
         {R"({"id": 1, "id": 2})", "id: duplicate key"},
-        {R"({"id": 1,})", "parse error at line 1, column 10: syntax error while parsing object key - "
-                          "unexpected '}'; expected string literal"},
-        {"", "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; "
-             "expected '[', '{', or a literal"},
+        {R"({"id": 1, "\u0069d": 2})", "id: duplicate key"},
+        {R"({"items": [{"text": "a", "text": "b"}]})", "items[0].text: duplicate key"},
+        {R"({"id": 1,})", "syntax error at line 1, column 10: expected a key string, found '}'"},
+        {"", "syntax error at line 1, column 1: expected a value, found the end of the text"},
+        {"{\n \"id\": 01}", "syntax error at line 2, column 8: a number with a leading zero"},
+        {R"({"id": -})", "syntax error at line 1, column 9: expected a value, found '}'"},
+        {R"({"id": 1.})", "syntax error at line 1, column 10: expected a digit after the decimal point, found '}'"},
+        {R"({"fontName": "a\x"})", "syntax error at line 1, column 17: an unknown escape \\x"},
+        {R"({"fontName": "\u12G4"})", "syntax error at line 1, column 19: expected four hexadecimal digits after \\u"},
+        {"{\"fontName\": \"a\tb\"}", "syntax error at line 1, column 16: a control character in a string (byte 9)"},
+        {R"({"fontName": "abc)", "syntax error at line 1, column 18: a string without its closing quote"},
+        {R"({"id": 1} {})", "syntax error at line 1, column 11: unexpected text after the value"},
+        {R"({"id" 1})", "syntax error at line 1, column 7: expected ':' after the key, found '1'"},
+        {R"([1 2])", "syntax error at line 1, column 4: expected ',' or ']', found '2'"},
+        {R"({"id": tru})", "syntax error at line 1, column 8: expected a value, found 't'"},
         {deep, "items nested too deeply (more than 1000 levels)"},
     };
     Write("menu.bin", "old");
@@ -410,6 +423,92 @@ TEST_F(HostTool, JsonThatDoesNotFit)
     // A failed import leaves the output as it was, and no temporary file.
     EXPECT_EQ(Read("menu.bin"), "old");
     EXPECT_EQ((std::vector<std::string>{"menu.bin", "menu.json"}), Files());
+}
+
+// A key of a megabyte, and paths a thousand items deep, are named in a line
+// of readable length; the import's memory stays a small multiple of the text.
+TEST_F(HostTool, ImportErrorsNameShortenedPaths)
+{
+    const std::string megaKey(1u << 20, 'k');
+    std::string arrays = "\"" + megaKey + "\": ";
+    arrays += std::string(2000, '[') + std::string(2000, ']');
+    std::string deepPath = R"({"items": [)";
+    std::string close;
+    for (int level = 1; level < 1000; ++level) {
+        deepPath += R"({"children": [)";
+        close += "]}";
+    }
+    deepPath += R"({"txt": 1})" + close + "]}";
+    std::string deepExpected = "items[0]";
+    for (int level = 1; level < 1000; ++level)
+        deepExpected += ".children[0]";
+    deepExpected += ".txt";
+    deepExpected = deepExpected.substr(0, 80) + "..." + deepExpected.substr(deepExpected.size() - 140) + ": unknown key";
+    const std::string shortKey = std::string(32, 'k') + "...";
+    const struct {
+        std::string json;
+        std::string err;
+    } cases[] = {
+        {"{" + arrays + "}", shortKey + ": unknown key"},
+        {R"({"breakpoints": {")" + megaKey + R"(": 1}})", "breakpoints." + shortKey + ": expected a string, found a number"},
+        {R"({"id": 1, ")" + megaKey + R"(": 1, ")" + megaKey + R"(": 2})", shortKey + ": duplicate key"},
+        {R"({"colorText": "#)" + megaKey + R"("})",
+         "colorText: \"#" + std::string(31, 'k') + "...\" is not a colour of the form \"#RRGGBB\""},
+        {deepPath, deepExpected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err.substr(0, 60));
+        Write("menu.json", c.json);
+        ProcessResult result = Run({"import", "menu.json", "menu.bin"});
+        EXPECT_FAILURE(result, 1, "menu.json: " + c.err);
+#if !defined(__SANITIZE_ADDRESS__)
+        if (result.nPeakKilobytes > 0) {
+            EXPECT_LT(result.nPeakKilobytes, 100l << 10);
+        }
+#endif
+    }
+}
+
+// The export writes a lone surrogate as its \u escape; the import takes it
+// back as that code unit, so the record comes back byte for byte.
+TEST_F(HostTool, LoneSurrogatesRoundTrip)
+{
+    const struct {
+        const char* json;
+        std::vector<unsigned> units;
+    } cases[] = {
+        {R"({"items": [{"text": "A\ud800B"}]})", {'A', 0xD800, 'B'}},
+        {R"({"items": [{"text": "\udc00"}]})", {0xDC00}},
+        {R"({"items": [{"text": "\ude00\ud83d"}]})", {0xDE00, 0xD83D}},
+        {R"({"items": [{"text": "\ud83d\ude00\ud800"}]})", {0xD83D, 0xDE00, 0xD800}},
+        {R"({"items": [{"text": "\ud83dx"}]})", {0xD83D, 'x'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Write("menu.json", c.json);
+        EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+        std::string record = Read("menu.bin");
+        COrvaneExtension loaded;
+        Load(Bytes(record.begin(), record.end()), loaded);
+        const CString& text = loaded.m_arrItems.GetAt(0).m_strText;
+        EXPECT_EQ(std::vector<unsigned>(text.Str().begin(), text.Str().end()), c.units);
+
+        ProcessResult exported = Run({"export", "menu.bin"});
+        EXPECT_SUCCESS(exported);
+        Write("again.json", exported.out);
+        EXPECT_SUCCESS(Run({"import", "again.json", "again.bin"}));
+        EXPECT_EQ(Read("again.bin"), record);
+    }
+}
+
+// Bytes that are not UTF-8 are read as U+FFFD, as every text file is.
+TEST_F(HostTool, IllFormedUtf8InJsonBecomesReplacementCharacters)
+{
+    Write("menu.json", "{\"fontName\": \"a\xED\xA0\x80" "b\xC0\xAF\"}");
+    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    ProcessResult exported = Run({"export", "menu.bin"});
+    EXPECT_SUCCESS(exported);
+    EXPECT_NE(exported.out.find(U8Bytes(u8"\"fontName\": \"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\",")), std::string::npos);
 }
 
 TEST_F(HostTool, ImportAcceptsItemsNested1000Deep)

@@ -138,3 +138,26 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
     EXPECT_EQ(Read("site/jquery.ui.effect.min.js").find("require("), std::string::npos);
     EXPECT_EQ(Read("site/font-awesome.min.css").find("../fonts/"), std::string::npos);
 }
+
+// A project from someone else cannot put markup or script into the page: the
+// font name stays inside its CSS string and the icon name inside its class.
+// Lone surrogates leave the tool as U+FFFD, never as bytes that are not UTF-8.
+TEST_F(HostTool, HostileTextsStayInsideTheirPlaces)
+{
+    WriteResources(*this);
+    Write("menu.json", R"json({"fontName": "\"}</style><script>alert(1)</script>\ud800",
+        "items": [{"text": "a\udc00", "icon": "x\" onmouseover=\"alert(2)", "url": "p\ud800.html",
+                   "target": "_\udfff"}]})json");
+    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res"}));
+    const std::string page = Read("site/index.html");
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_NE(page.find("   font-family: \"\\\"}\\3C /style>\\3C script>alert(1)\\3C /script>" + fffd + "\";\r\n"),
+              std::string::npos);
+    EXPECT_NE(page.find("<li><a href=\"p" + fffd + ".html\" target=\"_" + fffd +
+                        "\"><i class=\"fa fa-x&quot; onmouseover=&quot;alert(2) panel-icon\">&nbsp;</i>a&#65533;</a></li>"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(page.find("\xED"), std::string::npos); // no encoded surrogate
+}

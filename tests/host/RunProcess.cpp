@@ -12,6 +12,7 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -96,7 +97,7 @@ HANDLE OpenInherited(const std::filesystem::path& path, bool write)
 }
 
 int Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
-          const std::filesystem::path& workDir, const StreamFiles& files)
+          const std::filesystem::path& workDir, const StreamFiles& files, ProcessResult&)
 {
     std::wstring commandLine = Quote(program.wstring());
     for (const std::string& arg : args)
@@ -129,7 +130,7 @@ int Spawn(const std::filesystem::path& program, const std::vector<std::string>& 
 #else
 
 int Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
-          const std::filesystem::path& workDir, const StreamFiles& files)
+          const std::filesystem::path& workDir, const StreamFiles& files, ProcessResult& result)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -149,10 +150,12 @@ int Spawn(const std::filesystem::path& program, const std::vector<std::string>& 
     if (error)
         throw std::runtime_error("posix_spawn failed for " + path);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    struct rusage usage {};
+    while (wait4(pid, &status, 0, &usage) < 0) {
         if (errno != EINTR)
-            throw std::runtime_error("waitpid failed for " + path);
+            throw std::runtime_error("wait4 failed for " + path);
     }
+    result.nPeakKilobytes = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -165,7 +168,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
 {
     StreamFiles files(input);
     ProcessResult result;
-    result.nExitCode = Spawn(program, args, workDir, files);
+    result.nExitCode = Spawn(program, args, workDir, files, result);
     result.out = ReadAll(files.out);
     result.err = ReadAll(files.err);
     return result;

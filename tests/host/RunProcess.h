@@ -12,6 +12,8 @@ struct ProcessResult {
     int nExitCode = -1;
     std::string out;
     std::string err;
+    // The most memory the process held at once (Linux only; -1 elsewhere).
+    long nPeakKilobytes = -1;
 };
 
 // Runs program with the arguments (UTF-8) in the folder workDir, with the

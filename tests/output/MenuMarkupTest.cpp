@@ -184,8 +184,8 @@ TEST(MenuMarkup, OneItemCases)
         {{"Q", "a.html", "_x\" onload=\"y"},      "<li><a href=\"a.html\" target=\"_x&quot; onload=&quot;y\">Q</a></li>"},
         {{"Q", "it's.html", "it's"},              "<li><a href=\"it's.html\" target=\"it's\">Q</a></li>"},
         // File links without a backslash after the scheme stay as stored.
-        {{"F", "file://docs/guide.pdf"},          "<li><a href=\"file://docs/guide.pdf\">F</a></li>"},
-        {{"F", "C:\\x\\file://docs/guide.pdf"},   "<li><a href=\"C:\\x\\file://docs/guide.pdf\">F</a></li>"},
+        {{"F", "file://docs/guide.pdf"},          "<li><a href=\"./guide.pdf\">F</a></li>"},
+        {{"F", "C:\\x\\file://docs/guide.pdf"},   "<li><a href=\"C:\\x\\./guide.pdf\">F</a></li>"},
         {{"F", "file://C:\\Docs\\Guide.pdf"},     "<li><a href=\"./Guide.pdf\">F</a></li>"},
         {{"F", "see file://C:\\D\\g.txt"},        "<li><a href=\"see ./g.txt\">F</a></li>"},
         {{"F", "FILE://C:\\Docs\\Guide.pdf"},     "<li><a href=\"FILE://C:\\Docs\\Guide.pdf\">F</a></li>"},
@@ -195,11 +195,35 @@ TEST(MenuMarkup, OneItemCases)
     }
 }
 
-TEST(MenuMarkup, CodeUnitsOf128AndMoreBecomeDecimalReferences)
+TEST(MenuMarkup, CharactersOf128AndMoreBecomeDecimalReferences)
 {
-    // U+00E9, U+20AC and U+1F600 (a surrogate pair, one reference per unit).
+    // U+00E9, U+20AC and U+1F600 (a surrogate pair, one reference).
     EXPECT_EQ(HtmlOf({{"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x7F"}}),
-              OneItem("<li><a href=\"#\">&#233;&#8364;&#55357;&#56832;\x7F</a></li>"));
+              OneItem("<li><a href=\"#\">&#233;&#8364;&#128512;\x7F</a></li>"));
+}
+
+// Surrogates in pairs are one character; a lone one names none.
+TEST(MenuMarkup, SurrogatesInTextReferences)
+{
+    const struct {
+        std::vector<WCHAR> units;
+        const char* out;
+    } cases[] = {
+        {{0xD83D, 0xDE00}, "&#128512;"},
+        {{0xDBFF, 0xDFFF}, "&#1114111;"},
+        {{0xD800, 0xDC00}, "&#65536;"},
+        {{'a', 0xD800, 'b'}, "a&#65533;b"},
+        {{0xDC00}, "&#65533;"},
+        {{0xDE00, 0xD83D}, "&#65533;&#65533;"},
+        {{0xD83D, 0xD83D, 0xDE00}, "&#65533;&#128512;"},
+        {{0xD83D}, "&#65533;"},
+        {{0xD7FF, 0xE000, 0xFFFD}, "&#55295;&#57344;&#65533;"},
+    };
+    for (const auto& c : cases) {
+        std::vector<WCHAR> text = c.units;
+        text.push_back(0);
+        EXPECT_EQ(Utf8(EscapeText(text.data())), c.out) << c.out;
+    }
 }
 
 TEST(MenuMarkup, OneChildAndDeepNesting)
@@ -272,14 +296,14 @@ TEST(MenuMarkup, EscapeTextTable)
         {"\xC2\x80",         "&#128;"},
         {"\xC3\xA9",         "&#233;"},
         {"\xEF\xBF\xBF",     "&#65535;"},
-        {"\xF0\x9F\x98\x80", "&#55357;&#56832;"},
+        {"\xF0\x9F\x98\x80", "&#128512;"},
         {"&amp;",            "&amp;amp;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(EscapeText(W(c.in))), c.out) << c.in;
-    // The encoder stops at the terminating zero.
+    // The text ends at the terminating zero.
     const WCHAR withZero[] = {'a', '<', 0, '>', 0};
-    EXPECT_EQ(Utf8(CXmlDocument::EncodeEntities(withZero)), "a&lt;");
+    EXPECT_EQ(Utf8(EscapeText(withZero)), "a&lt;");
 }
 
 TEST(MenuMarkup, MakeIndentTable)

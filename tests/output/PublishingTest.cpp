@@ -316,3 +316,56 @@ TEST_F(PublishFolder, FileLayerCopyRules)
     EXPECT_FALSE(FwCreateDirectory(Join(m_root / "site", "d")));
     EXPECT_FALSE(FwCreateDirectory(Join(m_root / "site", "missing\\d")));
 }
+
+// The copy's name and the link's published form take the file name after the
+// same separator, whichever kind the link uses.
+TEST_F(PublishFolder, CopyAndLinkAgreeForEitherSeparator)
+{
+    const std::string src = Utf8(PathText(m_root / "src"));
+    const struct {
+        const char* name;
+        std::string link;
+    } cases[] = {
+        {"back.pdf", "file://" + src + "\\back.pdf"},
+        {"slash.pdf", "file://" + src + "/slash.pdf"},
+        {"mixed.pdf", "file://" + src + "\\sub/../mixed.pdf"},
+        {"mixed2.pdf", "file://" + src + "/sub\\..\\mixed2.pdf"},
+    };
+    fs::create_directories(m_root / "src" / "sub"); // for the ".." to step out of
+    for (const auto& c : cases) {
+        WriteFile(m_root / "src" / c.name, c.name);
+        auto ext = NewObject();
+        SetFolders(*ext, {"pdf|files"});
+        SetItems(*ext, {{"L", c.link.c_str()}});
+        ext->CopyFiles(m_site, _T(""));
+        EXPECT_EQ(ReadFile(m_root / "site" / "files" / c.name), c.name) << c.link;
+        const std::string html = Utf8(ext->GetHtml(_T("")));
+        EXPECT_NE(html.find("<a href=\"./files/" + std::string(c.name) + "\">L</a>"), std::string::npos) << html;
+    }
+}
+
+// On Windows a colon opens a stream of another file and a device name the
+// device: such names are neither copied nor rewritten. Elsewhere they are
+// ordinary names.
+TEST_F(PublishFolder, DeviceAndStreamNamesOnWindows)
+{
+    const char* const special[] = {"CON", "con.pdf", "NUL.txt", "Prn", "aux.tar.gz", "COM1.pdf", "lpt9",
+                                   "a:b.pdf", "doc.pdf:stream"};
+    const char* const ordinary[] = {"COM0.pdf", "CONSOLE.pdf", "com10.pdf", "LPT.pdf", "nul_x.txt", "xcon"};
+#ifdef _WIN32
+    const bool refused = true;
+#else
+    const bool refused = false;
+#endif
+    for (const char* name : special) {
+        EXPECT_EQ(IsDeviceOrStreamName(W(name)), refused) << name;
+        EXPECT_EQ(GetLinkedFileCopyName(W((std::string("C:\\Docs\\") + name).c_str())).IsEmpty(), refused) << name;
+        auto ext = NewObject();
+        const std::string link = std::string("file://C:\\Docs\\") + name;
+        EXPECT_EQ(Utf8(ext->GetRealURL(W(link.c_str()))), refused ? link : "./" + std::string(name)) << name;
+    }
+    for (const char* name : ordinary) {
+        EXPECT_FALSE(IsDeviceOrStreamName(W(name))) << name;
+        EXPECT_EQ(Utf8(GetLinkedFileCopyName(W(name))), name);
+    }
+}

@@ -181,7 +181,7 @@ TEST(StyleSheet, ValueLinesFollowTheSettings)
     ext->m_nPaddingBottom = 0;
     ext->m_nPaddingLeft = 42;
     const std::string css = Utf8(ext->GetCSS());
-    EXPECT_EQ(Line(css, 4), "   font-family: \"Times \"New\" <Roman>\";");
+    EXPECT_EQ(Line(css, 4), "   font-family: \"Times \\\"New\\\" \\3C Roman>\";");
     EXPECT_EQ(Line(css, 17), "   background-color: #010203;");
     EXPECT_EQ(Line(css, 30), "   padding: 1px -5px 0px 42px;");
     EXPECT_EQ(Line(css, 36), "   color: #ABCDEF;");
@@ -243,4 +243,27 @@ TEST(TextFormat, ColorToHexAndIntToString)
     EXPECT_EQ(Utf8(IntToString(-5)), "-5");
     EXPECT_EQ(Utf8(IntToString(INT32_MAX)), "2147483647");
     EXPECT_EQ(Utf8(IntToString(INT32_MIN)), "-2147483648");
+}
+
+// The font name stands in a CSS string inside the page's style element: it
+// can end neither.
+TEST(StyleSheet, FontNameIsEscapedForItsString)
+{
+    const struct {
+        const char* font;
+        const char* line;
+    } cases[] = {
+        {"Arial",                              "   font-family: \"Arial\";"},
+        {"Times New Roman",                    "   font-family: \"Times New Roman\";"},
+        {"Caf\xC3\xA9 > 'x' & y",               "   font-family: \"Caf\xC3\xA9 > 'x' & y\";"},
+        {"\"}</style><script>alert(1)</script>", "   font-family: \"\\\"}\\3C /style>\\3C script>alert(1)\\3C /script>\";"},
+        {"a\\\"b",                             "   font-family: \"a\\\\\\\"b\";"},
+        {"a\\",                                "   font-family: \"a\\\\\";"},
+        {"l\nf\x0C" "c\rr\tt",                 "   font-family: \"l\\A f\\C c\\D r\tt\";"},
+    };
+    for (const auto& c : cases) {
+        auto ext = NewObject();
+        ext->m_strFontName = W(c.font);
+        EXPECT_EQ(Line(Utf8(ext->GetCSS()), 4), c.line) << c.font;
+    }
 }

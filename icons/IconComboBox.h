@@ -1,0 +1,27 @@
+// CIconComboBox: the icon list of the item dialog. Entry 0 is "(None)";
+// entry n is the catalogue's row n - 1 (IconTable.h), and is drawn with that
+// row's glyph in the icon font, so the hosting dialog fills the list in
+// catalogue order and never sorts it. The list is owner-drawn with a fixed
+// height; the hosting dialog sets the selection field's height itself, since
+// the measuring message arrives before the control is attached.
+#pragma once
+
+#include "framework/win/Controls.h"
+#include "framework/base/ModuleExport.h"
+
+class TRESSLIN_API CIconComboBox : public CComboBox {
+    DECLARE_MESSAGE_MAP()
+
+public:
+    CIconComboBox();
+    ~CIconComboBox() override;
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+
+protected:
+    void OnDestroy();
+};
+
+// The icon font's height for a context of nLogPixelsY dots per inch: 10 points.
+TRESSLIN_API int IconGlyphFontHeight(int nLogPixelsY);
