@@ -168,7 +168,7 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
     const Bytes record = NonAsciiRecord();
     // The non-ASCII menu with a file link and a publish table, so that the
     // link rule and the folder lookup allocate too; set up unarmed.
-    auto build = [&](COrvaneExtension& obj) {
+    auto prepare = [&](COrvaneExtension& obj) {
         const long failAt = g_nFailAt;
         g_nFailAt = 0;
         Load(record, obj);
@@ -178,16 +178,39 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
         obj.m_arrItems[2].m_strURL = _T("file://C:\\Docs\\Guide.pdf");
         g_nCount = 0;
         g_nFailAt = failAt;
+    };
+    auto build = [](COrvaneExtension& obj) {
         CString html = obj.GetHtml(_T(""));
         g_nFailAt = 0;
         if (html.Find(_T("./files/Guide.pdf")) < 0)
             throw std::logic_error("the markup lacks the published file link");
     };
-    // The first build grows the output as it goes; each later one reserves
-    // the length of the one before, so what is left is that one block and
-    // the file link's rewriting, however many items the menu has (about 30).
-    const long firstBuild = FailEachAllocation(build, record);
-    const long laterBuild = FailEachAllocation(build, record);
+    // A menu's first build grows the output as it goes.
+    const long firstBuild = FailEachAllocation([&](COrvaneExtension& obj) {
+        prepare(obj);
+        build(obj);
+    }, record);
+    EXPECT_GE(firstBuild, 2);
+
+    // Each later build of the same menu reserves the length of the one
+    // before, so what is left is that one block and the file link's
+    // rewriting, however many items the menu has (about 30).
+    ExtensionPtr obj = NewExtension();
+    prepare(*obj);
+    build(*obj);
+    long laterBuild = -1;
+    for (long k = 1; laterBuild < 0; ++k) {
+        const long before = g_nLive;
+        g_nCount = 0;
+        g_nFailAt = k;
+        try {
+            build(*obj);
+            laterBuild = k - 1;
+        } catch (CMemoryException&) {
+        }
+        g_nFailAt = 0;
+        ASSERT_EQ(g_nLive, before) << "allocation " << k << ": blocks leaked";
+    }
     EXPECT_GE(firstBuild, laterBuild);
     EXPECT_GE(laterBuild, 2); // the output, and the file link
     EXPECT_LE(laterBuild, 10) << "the markup allocates for each item";
