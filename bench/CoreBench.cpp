@@ -1,100 +1,93 @@
-// The module's core operations, each beside a peer that does the least work
-// the same result needs, so that the ratio ours / peer stays meaningful on a
-// noisy machine. bench/run turns the medians into one table line per case:
-//   load-record   Serialize into a new object  | the same texts read from the
-//                                                same bytes in a flat loop
-//   store-record  Serialize storing            | the same texts written in a
-//                                                flat loop
-//   markup        GetHtml                      | the same output appended to a
-//                                                string line by line
-//   link-walk     GetURL for every number      | one GetURLCount
-//   site-parse    CXmlDocument::Parse          | pugixml load_buffer
-//   css-script    GetCSS and the script        | a memcpy of their length
+// The module's item operations, each beside a peer that does the work the same
+// result needs, so that the ratio ours / peer stays meaningful on a noisy
+// machine. bench/run turns the medians into one table line per case and size:
+//   load-record       Serialize into a new object | the texts read from the
+//                                                   same bytes in a flat loop
+//   load-record-tree  the same                    | a tree of standard-library
+//                                                   structs read from the same
+//                                                   bytes with the same checks
+//   store-record      Serialize storing           | the texts written in a
+//                                                   flat loop
+//   markup            GetHtml                     | the finished output
+//                                                   appended line by line
+//   link-walk         GetURLCount, GetURL for     | each item's URL copied
+//                     every number                  into a CString
+// Every side frees what it built inside the timed region.
+#include "BenchCase.h"
 #include "BenchData.h"
 #include "extension/OrvaneExtension.h"
 #include "framework/base/Archive.h"
-#include "framework/base/Convert.h"
 #include "framework/base/File.h"
-#include "site/XmlDocument.h"
-
-#include <benchmark/benchmark.h>
-#include <pugixml.hpp>
+#include "model/ItemArchive.h"
 
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-// 40 x 49 x 50: 100,000 items on three levels.
-constexpr int kTop = 40, kSecond = 49, kThird = 50;
-constexpr int kItems = kTop + kTop * kSecond + kTop * kSecond * kThird;
 
 struct Deleter {
     void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
 };
 using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
 
-Extension& LargeMenu()
+// A menu of n items on three levels: n / 100 top-level items, each with 9
+// children of 10 children.
+struct Menu {
+    Extension ext;
+    std::vector<BYTE, FwAllocator<BYTE>> record;
+    std::vector<const CMenuItem*> flat; // in record order (pre-order)
+};
+
+const Menu& MenuOf(long long nItems)
 {
-    static Extension ext = [] {
-        Extension e(CreateExtensionObject());
-        BuildLargeMenu(e->m_arrItems, kTop, kSecond, kThird);
-        return e;
-    }();
-    return ext;
+    static std::map<long long, Menu> cache;
+    auto it = cache.find(nItems);
+    if (it != cache.end())
+        return it->second;
+    Menu menu;
+    menu.ext.reset(CreateExtensionObject());
+    BuildLargeMenu(menu.ext->m_arrItems, static_cast<int>(nItems / 100), 9, 10);
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    menu.ext->Serialize(ar);
+    ar.Close();
+    menu.record = file.Data();
+    std::vector<const CMenuItem*> stack;
+    const CMenuItemArray& top = menu.ext->m_arrItems;
+    for (int i = top.GetSize() - 1; i >= 0; --i)
+        stack.push_back(&top[i]);
+    while (!stack.empty()) {
+        const CMenuItem* item = stack.back();
+        stack.pop_back();
+        menu.flat.push_back(item);
+        for (int i = item->m_arrChildren.GetSize() - 1; i >= 0; --i)
+            stack.push_back(&item->m_arrChildren[i]);
+    }
+    return cache.emplace(nItems, std::move(menu)).first->second;
 }
 
-const std::vector<BYTE, FwAllocator<BYTE>>& LargeRecord()
+const Menu& MenuOf(const benchmark::State& state)
 {
-    static const auto bytes = [] {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        LargeMenu()->Serialize(ar);
-        ar.Close();
-        return file.Data();
-    }();
-    return bytes;
+    return MenuOf(state.range(0));
 }
 
-// The items in record order (pre-order), for the flat loops.
-const std::vector<const CMenuItem*>& FlatItems()
-{
-    static const auto items = [] {
-        std::vector<const CMenuItem*> out;
-        std::vector<const CMenuItem*> stack;
-        const CMenuItemArray& top = LargeMenu()->m_arrItems;
-        for (int i = top.GetSize() - 1; i >= 0; --i)
-            stack.push_back(&top[i]);
-        while (!stack.empty()) {
-            const CMenuItem* item = stack.back();
-            stack.pop_back();
-            out.push_back(item);
-            for (int i = item->m_arrChildren.GetSize() - 1; i >= 0; --i)
-                stack.push_back(&item->m_arrChildren[i]);
-        }
-        return out;
-    }();
-    return items;
-}
-
-// --- load-record ---
+// --- load-record, load-record-tree ---
 
 void LoadOurs(benchmark::State& state)
 {
-    const auto& bytes = LargeRecord();
+    const auto& bytes = MenuOf(state).record;
+    CMemFile file(bytes.data(), bytes.size()); // read in place, as the peers read the bytes
     for (auto _ : state) {
-        state.PauseTiming();
-        CMemFile file(bytes.data(), bytes.size());
+        file.SeekToBegin();
         Extension ext(CreateExtensionObject());
-        state.ResumeTiming();
         CArchive ar(&file, CArchive::load);
         ext->Serialize(ar);
         benchmark::DoNotOptimize(ext->m_arrItems.GetSize());
-        state.PauseTiming();
-        ext.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -111,11 +104,12 @@ const BYTE* ReadFlatString(const BYTE* p, std::u16string& out)
     return p + 2 * length;
 }
 
-void LoadPeer(benchmark::State& state)
+void LoadFlatPeer(benchmark::State& state)
 {
-    const auto& bytes = LargeRecord();
+    const auto& bytes = MenuOf(state).record;
+    const size_t nItems = static_cast<size_t>(state.range(0));
     for (auto _ : state) {
-        std::vector<std::u16string> texts(5 * static_cast<size_t>(kItems));
+        std::vector<std::u16string> texts(5 * nItems);
         const BYTE* p = bytes.data() + 10; // version, id, top-level count
         for (size_t i = 0; i < texts.size(); i += 5) {
             for (size_t s = 0; s < 5; ++s)
@@ -123,9 +117,86 @@ void LoadPeer(benchmark::State& state)
             p += 4 + 2; // flag, child count
         }
         benchmark::DoNotOptimize(texts.data());
-        state.PauseTiming();
-        texts = {};
-        state.ResumeTiming();
+    }
+}
+
+// The item tree as a program without the framework would hold it, read with
+// the checks the record loader makes: every read within the data, the string
+// tag, counts against the bytes left, the nesting limit.
+struct PlainItem {
+    std::u16string text, url, target, icon, textCopy;
+    bool expanded = false;
+    std::vector<PlainItem> children;
+};
+
+class PlainReader {
+public:
+    PlainReader(const BYTE* p, size_t n) : m_p(p), m_end(p + n) {}
+
+    void Need(size_t n) const
+    {
+        if (static_cast<size_t>(m_end - m_p) < n)
+            throw std::runtime_error("end of data");
+    }
+    template <class T>
+    T Number()
+    {
+        Need(sizeof(T));
+        T value;
+        std::memcpy(&value, m_p, sizeof(T));
+        m_p += sizeof(T);
+        return value;
+    }
+    uint64_t Count()
+    {
+        const auto w = Number<uint16_t>();
+        return w != 0xFFFF ? w : Number<uint32_t>();
+    }
+    void String(std::u16string& out)
+    {
+        Need(4);
+        if (m_p[0] != 0xFF || m_p[1] != 0xFE || m_p[2] != 0xFF)
+            throw std::runtime_error("not a wide string");
+        m_p += 3;
+        size_t length = Number<uint8_t>();
+        if (length == 0xFF)
+            length = Number<uint16_t>();
+        Need(2 * length);
+        out.resize(length);
+        std::memcpy(out.data(), m_p, 2 * length);
+        m_p += 2 * length;
+    }
+    void Items(std::vector<PlainItem>& items, int depth)
+    {
+        if (depth > kMaxItemNesting)
+            throw std::runtime_error("nested too deeply");
+        const uint64_t count = Count();
+        if (count > static_cast<uint64_t>(m_end - m_p) / CMenuItem::kMinRecordBytes)
+            throw std::runtime_error("end of data");
+        items.resize(count);
+        for (PlainItem& item : items) {
+            for (std::u16string* s : {&item.text, &item.url, &item.target, &item.icon, &item.textCopy})
+                String(*s);
+            item.expanded = Number<int32_t>() != 0;
+            Items(item.children, depth + 1);
+        }
+    }
+
+private:
+    const BYTE* m_p;
+    const BYTE* m_end;
+};
+
+void LoadTreePeer(benchmark::State& state)
+{
+    const auto& bytes = MenuOf(state).record;
+    for (auto _ : state) {
+        PlainReader reader(bytes.data(), bytes.size());
+        reader.Number<int32_t>(); // version
+        reader.Number<int32_t>(); // id
+        std::vector<PlainItem> items;
+        reader.Items(items, 1);
+        benchmark::DoNotOptimize(items.data());
     }
 }
 
@@ -133,7 +204,7 @@ void LoadPeer(benchmark::State& state)
 
 void StoreOurs(benchmark::State& state)
 {
-    Extension& ext = LargeMenu();
+    const Extension& ext = MenuOf(state).ext;
     for (auto _ : state) {
         CMemFile file;
         CArchive ar(&file, CArchive::store);
@@ -159,7 +230,7 @@ void WriteFlatString(std::vector<BYTE>& out, const CString& s)
 
 void StorePeer(benchmark::State& state)
 {
-    const auto& items = FlatItems();
+    const auto& items = MenuOf(state).flat;
     for (auto _ : state) {
         std::vector<BYTE> out;
         for (const CMenuItem* item : items) {
@@ -177,14 +248,14 @@ void StorePeer(benchmark::State& state)
 
 void MarkupOurs(benchmark::State& state)
 {
-    Extension& ext = LargeMenu();
+    const Extension& ext = MenuOf(state).ext;
     for (auto _ : state)
         benchmark::DoNotOptimize(ext->GetHtml(_T("")).GetLength());
 }
 
 void MarkupPeer(benchmark::State& state)
 {
-    static const CString html = LargeMenu()->GetHtml(_T(""));
+    const CString html = MenuOf(state).ext->GetHtml(_T(""));
     std::vector<CString::View> lines;
     CString::View rest = html.view();
     for (size_t end; (end = rest.find(u'\n')) != CString::View::npos; rest.remove_prefix(end + 1))
@@ -201,9 +272,9 @@ void MarkupPeer(benchmark::State& state)
 
 void LinkWalkOurs(benchmark::State& state)
 {
-    Extension& ext = LargeMenu();
-    const int count = ext->GetURLCount();
+    const Extension& ext = MenuOf(state).ext;
     for (auto _ : state) {
+        const int count = ext->GetURLCount();
         for (int n = 0; n < count; ++n)
             benchmark::DoNotOptimize(ext->GetURL(n));
     }
@@ -211,86 +282,26 @@ void LinkWalkOurs(benchmark::State& state)
 
 void LinkWalkPeer(benchmark::State& state)
 {
-    Extension& ext = LargeMenu();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ext->GetURLCount());
-}
-
-// --- site-parse ---
-
-const std::string& SiteUtf8()
-{
-    static const std::string text = GenerateSite(10 * kMegabyte);
-    return text;
-}
-
-void SiteOurs(benchmark::State& state)
-{
-    static const CString text = Utf8ToWide(SiteUtf8());
+    const auto& items = MenuOf(state).flat;
     for (auto _ : state) {
-        CXmlDocument doc;
-        doc.Parse(text);
-        benchmark::DoNotOptimize(doc.m_root.m_listChildren.GetCount());
-    }
-}
-
-void SitePeer(benchmark::State& state)
-{
-    const std::string& text = SiteUtf8();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()).status);
-    }
-}
-
-// --- css-script ---
-
-void CssScriptOurs(benchmark::State& state)
-{
-    Extension ext(CreateExtensionObject());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ext->GetCSS().GetLength());
-        benchmark::DoNotOptimize(ext->GetDocumentReadyScript().GetLength());
-    }
-}
-
-void CssScriptPeer(benchmark::State& state)
-{
-    Extension ext(CreateExtensionObject());
-    const CString text = ext->GetCSS() + ext->GetDocumentReadyScript();
-    std::vector<WCHAR> out(static_cast<size_t>(text.GetLength()));
-    for (auto _ : state) {
-        std::memcpy(out.data(), text.GetString(), out.size() * sizeof(WCHAR));
-        benchmark::ClobberMemory();
-    }
-}
-
-// Cases and their sizes, as bench/run prints them.
-void RegisterPair(const char* name, const std::string& size, void (*ours)(benchmark::State&),
-                  void (*peer)(benchmark::State&))
-{
-    for (auto [side, fn] : {std::pair{"ours", ours}, std::pair{"peer", peer}}) {
-        benchmark::RegisterBenchmark((std::string(name) + "|" + size + "|" + side).c_str(), fn)
-            ->Unit(benchmark::kNanosecond)
-            ->UseRealTime();
+        for (const CMenuItem* item : items) {
+            CString url = item->m_strURL;
+            benchmark::DoNotOptimize(url);
+        }
     }
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+void RegisterItemCases()
 {
-    const std::string items = std::to_string(kItems) + " items";
-    RegisterPair("load-record", items, LoadOurs, LoadPeer);
-    RegisterPair("store-record", items, StoreOurs, StorePeer);
-    RegisterPair("markup", items, MarkupOurs, MarkupPeer);
-    RegisterPair("link-walk", items, LinkWalkOurs, LinkWalkPeer);
-    RegisterPair("site-parse", std::to_string(SiteUtf8().size()) + " bytes", SiteOurs, SitePeer);
-    RegisterPair("css-script", "default settings", CssScriptOurs, CssScriptPeer);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    for (long long n : kItemCounts) {
+        const std::string size = std::to_string(n) + " items";
+        const double seconds = LongRunSeconds(n == kItemCounts[std::size(kItemCounts) - 1]);
+        RegisterPair("load-record", size, LoadOurs, LoadFlatPeer, n, seconds);
+        RegisterPair("load-record-tree", size, LoadOurs, LoadTreePeer, n, seconds);
+        RegisterPair("store-record", size, StoreOurs, StorePeer, n, seconds);
+        RegisterPair("markup", size, MarkupOurs, MarkupPeer, n, seconds);
+        RegisterPair("link-walk", size, LinkWalkOurs, LinkWalkPeer, n, seconds);
+    }
 }

@@ -44,7 +44,7 @@ void BM_SiteReader(benchmark::State& state)
     for (auto _ : state) {
         CXmlDocument doc;
         doc.Parse(text);
-        benchmark::DoNotOptimize(doc.m_root.m_listChildren.GetCount());
+        benchmark::DoNotOptimize(doc.m_root.HasChildren());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
     state.SetComplexityN(static_cast<int64_t>(utf8.size()));
@@ -101,7 +101,7 @@ void BM_SiteReaderShapes(benchmark::State& state)
     for (auto _ : state) {
         CXmlDocument doc;
         doc.Parse(text);
-        benchmark::DoNotOptimize(doc.m_root.m_listChildren.GetCount());
+        benchmark::DoNotOptimize(doc.m_root.HasChildren());
     }
     state.SetComplexityN(text.GetLength());
 }

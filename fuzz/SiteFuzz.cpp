@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return IsFolderOrPage(pElement) || depth < 3 ? std::optional<int>(depth + 1) : std::nullopt;
     });
     doc.Parse(_T("<site/>")); // a second parse replaces the whole tree
-    if (!doc.m_root.m_listChildren.IsEmpty())
+    if (doc.m_root.HasChildren())
         std::abort();
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "host/JsonText.h"
 
-#include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -11,27 +11,23 @@ namespace {
 void AppendElementHead(std::string& out, const CXmlElement& element)
 {
     out += "{\"name\":";
-    AppendJsonString(out, element.m_strName.view());
+    AppendJsonString(out, element.GetName());
     out += ",\"attributeText\":";
-    AppendJsonString(out, element.m_strAttributes.view());
+    AppendJsonString(out, element.GetAttributeText());
     out += ",\"content\":";
-    AppendJsonString(out, element.m_strContent.view());
+    AppendJsonString(out, element.GetContent());
     out += ",\"attributes\":{";
-    std::vector<std::pair<CString, CString>> attributes;
-    CString name;
-    CString value;
-    for (POSITION pos = element.m_mapAttributes.GetStartPosition(); pos;) {
-        element.m_mapAttributes.GetNextAssoc(pos, name, value);
-        attributes.emplace_back(name, value);
-    }
-    std::sort(attributes.begin(), attributes.end(),
-              [](const auto& a, const auto& b) { return a.first.Str() < b.first.Str(); });
-    for (size_t i = 0; i < attributes.size(); ++i) {
-        if (i)
+    // By name; of equal names the last value counts.
+    std::map<CString::View, CString::View> attributes;
+    element.ForEachAttribute([&](CString::View name, CString::View value) { attributes[name] = value; });
+    bool first = true;
+    for (const auto& [name, value] : attributes) {
+        if (!first)
             out += ',';
-        AppendJsonString(out, attributes[i].first.view());
+        first = false;
+        AppendJsonString(out, name);
         out += ':';
-        AppendJsonString(out, attributes[i].second.view());
+        AppendJsonString(out, value);
     }
     out += "},\"children\":[";
 }
@@ -41,22 +37,23 @@ void AppendElementHead(std::string& out, const CXmlElement& element)
 std::string SiteToJson(const CXmlElement& root)
 {
     std::string out;
-    // Each open element with the position of its next child to print.
-    std::vector<std::pair<const CXmlElement*, POSITION>> stack;
+    // Each open element with its next child to print.
+    std::vector<std::pair<const CXmlElement*, const CXmlElement*>> stack;
     AppendElementHead(out, root);
-    stack.emplace_back(&root, root.m_listChildren.GetHeadPosition());
+    stack.emplace_back(&root, root.GetFirstChildElement());
     while (!stack.empty()) {
-        auto& [pElement, pos] = stack.back();
-        if (!pos) {
+        auto& [pElement, pNext] = stack.back();
+        if (!pNext) {
             out += "]}";
             stack.pop_back();
             continue;
         }
-        if (pos != pElement->m_listChildren.GetHeadPosition())
+        if (pNext != pElement->GetFirstChildElement())
             out += ',';
-        const auto* pChild = static_cast<const CXmlElement*>(pElement->m_listChildren.GetNext(pos));
+        const CXmlElement* pChild = pNext;
+        pNext = pChild->GetNextSibling();
         AppendElementHead(out, *pChild);
-        stack.emplace_back(pChild, pChild->m_listChildren.GetHeadPosition());
+        stack.emplace_back(pChild, pChild->GetFirstChildElement());
     }
     out += '\n';
     return out;

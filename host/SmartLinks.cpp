@@ -6,39 +6,36 @@ namespace {
 
 bool IsPage(const CXmlElement& element)
 {
-    return element.m_strName.CompareNoCase(_T("page")) == 0;
+    return element.IsNamed(_T("page"));
 }
 
-// The element's own attribute map: the lookup is the framework's, so the tool
-// calls nothing of the module here.
+// The element's attribute read here, with the element's inline reading of its
+// pairs: the tool calls nothing of the module.
 CString Attribute(const CXmlElement& element, LPCWSTR lpszName)
 {
-    CString value;
-    element.m_mapAttributes.Lookup(lpszName, value);
-    return value;
-}
-
-const CXmlElement* Child(POSITION& pos, const CObList& list)
-{
-    return static_cast<const CXmlElement*>(list.GetNext(pos));
+    const CString::View wanted(lpszName);
+    CString::View found;
+    element.ForEachAttribute([&](CString::View name, CString::View value) {
+        if (name == wanted)
+            found = value;
+    });
+    return CString(found);
 }
 
 // The first page below the element, in document order.
 const CXmlElement* FirstPageBelow(const CXmlElement& top, bool (*pMatch)(const CXmlElement&))
 {
-    std::vector<POSITION> stack{top.m_listChildren.GetHeadPosition()};
-    std::vector<const CXmlElement*> parents{&top};
+    std::vector<const CXmlElement*> stack{top.GetFirstChildElement()};
     while (!stack.empty()) {
-        if (!stack.back()) {
+        const CXmlElement* pElement = stack.back();
+        if (!pElement) {
             stack.pop_back();
-            parents.pop_back();
             continue;
         }
-        const CXmlElement* pElement = Child(stack.back(), parents.back()->m_listChildren);
+        stack.back() = pElement->GetNextSibling();
         if (pMatch(*pElement))
             return pElement;
-        stack.push_back(pElement->m_listChildren.GetHeadPosition());
-        parents.push_back(pElement);
+        stack.push_back(pElement->GetFirstChildElement());
     }
     return nullptr;
 }
@@ -62,11 +59,10 @@ const CXmlElement* SiblingPage(const CXmlElement& page, bool next)
 {
     if (!page.m_pParent)
         return nullptr;
-    const CObList& siblings = page.m_pParent->m_listChildren;
     const CXmlElement* pBefore = nullptr;
     bool seen = false;
-    for (POSITION pos = siblings.GetHeadPosition(); pos;) {
-        const CXmlElement* pElement = Child(pos, siblings);
+    for (const CXmlElement* pElement = page.m_pParent->GetFirstChildElement(); pElement;
+         pElement = pElement->GetNextSibling()) {
         if (pElement == &page) {
             if (!next)
                 return pBefore;

@@ -1,44 +1,80 @@
 #include "output/MenuMarkup.h"
 
 #include "output/LinkList.h"
-#include "output/TextFormat.h"
+#include "site/TextScan.h"
+
+#include <mutex>
 
 namespace {
 
-// Appends an attribute value. A double quote would end the attribute early;
-// nothing else in a link, a target or an icon name is touched.
-void AppendAttribute(CString& strHtml, const CString& strValue)
+// Appends a literal with the length the compiler knows: the markup is made
+// of many short pieces, and measuring each at run time costs more than
+// copying it.
+template <size_t N>
+void Put(CString& strHtml, const WCHAR (&text)[N])
 {
-    for (WCHAR ch : strValue.Str()) {
-        if (ch == '"')
-            strHtml += _T("&quot;");
-        else
-            strHtml += ch;
+    strHtml.Str().append(text, N - 1);
+}
+
+// Appends text with every double quote as "&quot;": a quote would end the
+// attribute early; nothing else in a link, a target or an icon name is
+// touched. Returns
+// whether the text holds "file://", which the same scan finds.
+bool AppendAttribute(CString& strHtml, CString::View value)
+{
+    const CString::View scheme(_T("file://"));
+    bool bFileScheme = false;
+    size_t run = 0;
+    for (size_t at = ScanFor(value.data(), 0, value.size(), '"', 'f'); at < value.size();
+         at = ScanFor(value.data(), at + 1, value.size(), '"', 'f')) {
+        if (value[at] == 'f') {
+            bFileScheme = bFileScheme || value.substr(at, scheme.size()) == scheme;
+            continue;
+        }
+        strHtml += value.substr(run, at - run);
+        Put(strHtml, _T("&quot;"));
+        run = at + 1;
     }
+    strHtml += value.substr(run);
+    return bFileScheme;
 }
 
 // An empty link, or the bare scheme the item dialog starts a web address
 // with, leads nowhere.
 bool IsEmptyLink(const CString& strURL)
 {
-    return strURL.IsEmpty() || strURL.CompareNoCase(_T("http://")) == 0;
+    return strURL.IsEmpty() || (strURL.GetLength() == 7 && strURL.CompareNoCase(_T("http://")) == 0);
 }
 
-} // namespace
-
-CString EscapeText(LPCWSTR lpszText)
+void AppendIndent(CString& strHtml, int nLevel)
 {
-    CString out;
-    const CString::View text = lpszText ? CString::View(lpszText) : CString::View();
-    size_t run = 0; // start of the run of characters written as they are
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned c = text[i];
-        LPCWSTR entity = c == '&' ? _T("&amp;") : c == '<' ? _T("&lt;") : c == '>' ? _T("&gt;") : nullptr;
-        if (!entity && c < 128)
-            continue;
-        out.Str().append(text.substr(run, i - run));
-        if (entity) {
-            out += entity;
+    if (nLevel > 0)
+        strHtml.Str().append(3 * static_cast<size_t>(nLevel), ' ');
+}
+
+// Appends a text, up to its first NUL, made safe for markup (see EscapeText);
+// with a space text, each U+0020 becomes that text in the same pass (a space
+// is never escaped, so this is the same as replacing the spaces afterwards).
+void AppendEscaped(CString& strOut, CString::View text, CString::View space = {})
+{
+    const bool bSpace = !space.empty();
+    size_t run = 0; // start of the code units written as they are
+    for (size_t i = ScanForEntity(text.data(), 0, text.size(), bSpace); i < text.size();
+         i = ScanForEntity(text.data(), i + 1, text.size(), bSpace)) {
+        const unsigned c = text[i];
+        if (c == 0) {
+            text = text.substr(0, i);
+            break;
+        }
+        strOut += text.substr(run, i - run);
+        if (c == '&') {
+            Put(strOut, _T("&amp;"));
+        } else if (c == '<') {
+            Put(strOut, _T("&lt;"));
+        } else if (c == '>') {
+            Put(strOut, _T("&gt;"));
+        } else if (c == ' ') {
+            strOut += space;
         } else {
             // A surrogate pair is one character and one reference; a lone
             // surrogate names no character and becomes U+FFFD.
@@ -47,84 +83,152 @@ CString EscapeText(LPCWSTR lpszText)
                 codePoint = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
             else if (c >= 0xD800 && c < 0xE000)
                 codePoint = 0xFFFD;
-            out += _T("&#") + IntToString(static_cast<int>(codePoint)) + _T(";");
+            // "&#", at most seven digits, ";".
+            WCHAR reference[10];
+            size_t n = sizeof(reference) / sizeof(reference[0]);
+            reference[--n] = ';';
+            for (unsigned value = codePoint; value; value /= 10)
+                reference[--n] = static_cast<WCHAR>('0' + value % 10);
+            reference[--n] = '#';
+            reference[--n] = '&';
+            strOut += CString::View(reference + n, sizeof(reference) / sizeof(reference[0]) - n);
         }
         run = i + 1;
     }
-    out.Str().append(text.substr(run));
+    strOut += text.substr(run);
+}
+
+// The lengths of the fragments last built, by the item array they came
+// from: a menu is published over and over at about the same length, so its
+// next fragment gets that room at once. Several menus of a page each keep
+// their own entry; an array freed and another made at its address only
+// misjudges the room once.
+class LastLengths {
+public:
+    size_t Find(const CMenuItemArray* pItems)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Entry& entry : m_entries) {
+            if (entry.pItems == pItems)
+                return entry.nLength;
+        }
+        return 0;
+    }
+
+    void Keep(const CMenuItemArray* pItems, size_t nLength)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Entry& entry : m_entries) {
+            if (entry.pItems == pItems) {
+                entry.nLength = nLength;
+                return;
+            }
+        }
+        m_entries[m_nNext] = Entry{pItems, nLength};
+        m_nNext = (m_nNext + 1) % kEntries;
+    }
+
+private:
+    struct Entry {
+        const CMenuItemArray* pItems = nullptr;
+        size_t nLength = 0;
+    };
+    static constexpr size_t kEntries = 16;
+    std::mutex m_mutex;
+    Entry m_entries[kEntries];
+    size_t m_nNext = 0;
+};
+
+LastLengths g_lastLengths;
+
+} // namespace
+
+CString EscapeText(LPCWSTR lpszText)
+{
+    CString out;
+    if (lpszText)
+        AppendEscaped(out, CString::View(lpszText, ScanLength(lpszText)));
     return out;
 }
 
 CString MakeIndent(int nLevel)
 {
-    return nLevel > 0 ? CString(' ', 3 * nLevel) : CString();
+    CString indent;
+    AppendIndent(indent, nLevel);
+    return indent;
 }
 
 CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders)
 {
     CString html;
-    html += _T("<div id=\"$ID$\" class=\"$ID$\">\r\n");
-    html += _T("<ul class=\"multilevel-menu\">\r\n");
+    html.Str().reserve(g_lastLengths.Find(&arrItems));
+    Put(html, _T("<div id=\"$ID$\" class=\"$ID$\">\r\n"));
+    Put(html, _T("<ul class=\"multilevel-menu\">\r\n"));
     for (int i = 0; i < arrItems.GetSize(); ++i)
         AppendItemMarkup(arrItems.GetAt(i), html, 0, arrFolders);
-    html += _T("</ul>\r\n");
-    html += _T("</div>\r\n");
+    Put(html, _T("</ul>\r\n"));
+    Put(html, _T("</div>\r\n"));
+    g_lastLengths.Keep(&arrItems, html.Str().size());
+    // Room reserved for a menu that has since shrunk much is given back.
+    if (html.Str().capacity() > 2 * html.Str().size())
+        html.Str().shrink_to_fit();
     return html;
 }
 
 void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStringArray& arrFolders)
 {
-    const CString indent = MakeIndent(nLevel);
-    // Spaces become "&nbsp;" only after escaping, so a typed "&nbsp;" keeps
-    // its "&" escaped.
-    CString text = EscapeText(item.m_strText);
-    text.Replace(_T(" "), _T("&nbsp;"));
     const bool hasChildren = item.m_arrChildren.GetSize() > 0;
 
-    strHtml += indent;
-    strHtml += _T("<li");
-    if (hasChildren)
-        strHtml += _T(" class=\"item-has-children\"");
-    strHtml += _T(">");
+    AppendIndent(strHtml, nLevel);
     if (hasChildren) {
-        strHtml += _T("\r\n");
-        strHtml += indent;
+        Put(strHtml, _T("<li class=\"item-has-children\">\r\n"));
+        AppendIndent(strHtml, nLevel);
+    } else {
+        Put(strHtml, _T("<li>"));
     }
 
     if (IsEmptyLink(item.m_strURL)) {
-        strHtml += _T("<a href=\"#\">");
+        Put(strHtml, _T("<a href=\"#\">"));
     } else {
-        // The file-link rule is the one the host's link list offers.
-        strHtml += _T("<a href=\"");
-        AppendAttribute(strHtml, PublishedLink(item.m_strURL, arrFolders));
-        strHtml += _T("\"");
-        if (!item.m_strTarget.IsEmpty()) {
-            strHtml += _T(" target=\"");
-            AppendAttribute(strHtml, item.m_strTarget);
-            strHtml += _T("\"");
+        Put(strHtml, _T("<a href=\""));
+        // The file-link rule is the one the host's link list offers; other
+        // links are written as they stand, without a copy.
+        // The link ends at its first NUL, as the rule reads it.
+        const CString::View url = item.m_strURL.view();
+        const size_t start = strHtml.Str().size();
+        if (AppendAttribute(strHtml, url.substr(0, ScanFor(url.data(), 0, url.size(), 0)))) {
+            strHtml.Str().resize(start);
+            AppendAttribute(strHtml, PublishedLink(item.m_strURL, arrFolders).view());
         }
-        strHtml += _T(">");
+        Put(strHtml, _T("\""));
+        if (!item.m_strTarget.IsEmpty()) {
+            Put(strHtml, _T(" target=\""));
+            AppendAttribute(strHtml, item.m_strTarget.view());
+            Put(strHtml, _T("\""));
+        }
+        Put(strHtml, _T(">"));
     }
     if (!item.m_strIcon.IsEmpty()) {
-        strHtml += _T("<i class=\"fa fa-");
-        AppendAttribute(strHtml, item.m_strIcon);
-        strHtml += _T(" panel-icon\">&nbsp;</i>");
+        Put(strHtml, _T("<i class=\"fa fa-"));
+        AppendAttribute(strHtml, item.m_strIcon.view());
+        Put(strHtml, _T(" panel-icon\">&nbsp;</i>"));
     }
-    strHtml += text;
-    strHtml += _T("</a>\r\n");
+    // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
+    // keeps its "&" escaped.
+    AppendEscaped(strHtml, item.m_strText.view(), CString::View(_T("&nbsp;")));
 
     if (hasChildren) {
-        strHtml += indent;
-        strHtml += _T("<ul class=\"sub-menu\">\r\n");
+        Put(strHtml, _T("</a>\r\n"));
+        AppendIndent(strHtml, nLevel);
+        Put(strHtml, _T("<ul class=\"sub-menu\">\r\n"));
         for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
             AppendItemMarkup(item.m_arrChildren.GetAt(i), strHtml, nLevel + 1, arrFolders);
-        strHtml += indent;
-        strHtml += _T("</ul>\r\n");
-        strHtml += indent;
+        AppendIndent(strHtml, nLevel);
+        Put(strHtml, _T("</ul>\r\n"));
+        AppendIndent(strHtml, nLevel);
+        Put(strHtml, _T("</li>\r\n"));
     } else {
-        // The text ends in "</a>\r\n" here: the list item closes on the
-        // anchor's line.
-        strHtml.TrimRight();
+        // A list item without children closes on the anchor's line.
+        Put(strHtml, _T("</a></li>\r\n"));
     }
-    strHtml += _T("</li>\r\n");
 }

@@ -1,31 +1,26 @@
 #include "site/SiteStructure.h"
 
-#include <utility>
-#include <vector>
 
 namespace {
 
 // The first element under pParent, depth first in document order, for which
-// matches holds. An element is tested before its children.
+// matches holds. An element is tested before its children. The walk follows
+// the parent links back up, so it needs no stack however deep the tree.
 template <class Match>
 CXmlElement* FindFirst(CXmlDocument& doc, CXmlElement* pParent, Match matches)
 {
     CXmlElement* pStart = pParent ? pParent : &doc.m_root;
-    // The positions of the next child to try, one per level entered.
-    using Level = std::pair<const CXmlElement*, POSITION>;
-    std::vector<Level, FwAllocator<Level>> stack;
-    stack.emplace_back(pStart, pStart->m_listChildren.GetHeadPosition());
-    while (!stack.empty()) {
-        auto& [pElement, pos] = stack.back();
-        if (!pos) {
-            stack.pop_back();
+    CXmlElement* pElement = pStart->GetFirstChildElement();
+    while (pElement) {
+        if (matches(*pElement))
+            return pElement;
+        if (pElement->HasChildren()) {
+            pElement = pElement->GetFirstChildElement();
             continue;
         }
-        auto* pChild = static_cast<CXmlElement*>(pElement->m_listChildren.GetNext(pos));
-        if (matches(*pChild))
-            return pChild;
-        if (!pChild->m_listChildren.IsEmpty())
-            stack.emplace_back(pChild, pChild->m_listChildren.GetHeadPosition());
+        while (pElement != pStart && !pElement->GetNextSibling())
+            pElement = pElement->m_pParent;
+        pElement = pElement == pStart ? nullptr : pElement->GetNextSibling();
     }
     return nullptr;
 }
@@ -51,16 +46,13 @@ void GetBookmarkNames(const CXmlElement* pPage, CStringArray& arrNames)
 {
     if (!pPage)
         return;
-    POSITION pos = pPage->m_listChildren.GetHeadPosition();
-    while (pos) {
-        const auto* pChild = static_cast<const CXmlElement*>(pPage->m_listChildren.GetNext(pos));
-        if (pChild->m_strName.CompareNoCase(_T("bookmark")) == 0)
+    for (const CXmlElement* pChild = pPage->GetFirstChildElement(); pChild; pChild = pChild->GetNextSibling()) {
+        if (pChild->IsNamed(_T("bookmark")))
             arrNames.Add(pChild->GetAttribute(_T("name")));
     }
 }
 
 bool IsFolderOrPage(const CXmlElement* pElement)
 {
-    return pElement &&
-           (pElement->m_strName.CompareNoCase(_T("folder")) == 0 || pElement->m_strName.CompareNoCase(_T("page")) == 0);
+    return pElement && (pElement->IsNamed(_T("folder")) || pElement->IsNamed(_T("page")));
 }

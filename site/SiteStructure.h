@@ -40,22 +40,22 @@ template <class Token, class Visit>
 void WalkSiteTree(CXmlDocument& doc, CXmlElement* pParent, const Token& rootToken, Visit visit)
 {
     struct Level {
-        CXmlElement* pElement;
-        POSITION pos; // the next child to visit
-        Token token;  // handed to the children
+        CXmlElement* pNext; // the next child to visit
+        Token token;        // handed to the children
     };
     CXmlElement* pStart = pParent ? pParent : &doc.m_root;
     std::vector<Level, FwAllocator<Level>> stack;
-    stack.push_back(Level{pStart, pStart->m_listChildren.GetHeadPosition(), rootToken});
+    stack.push_back(Level{pStart->GetFirstChildElement(), rootToken});
     while (!stack.empty()) {
         Level& level = stack.back();
-        if (!level.pos) {
+        CXmlElement* pChild = level.pNext;
+        if (!pChild) {
             stack.pop_back();
             continue;
         }
-        auto* pChild = static_cast<CXmlElement*>(level.pElement->m_listChildren.GetNext(level.pos));
+        level.pNext = pChild->GetNextSibling();
         std::optional<Token> childToken = visit(pChild, static_cast<const Token&>(level.token));
-        if (childToken && !pChild->m_listChildren.IsEmpty())
-            stack.push_back(Level{pChild, pChild->m_listChildren.GetHeadPosition(), std::move(*childToken)});
+        if (childToken && pChild->HasChildren())
+            stack.push_back(Level{pChild->GetFirstChildElement(), std::move(*childToken)});
     }
 }

@@ -1,154 +1,30 @@
 #include "site/XmlDocument.h"
 
+#include "framework/base/Allocator.h"
+#include "site/TextScan.h"
+
+#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
-CXmlElement::CXmlElement()
-    : m_pParent(nullptr), m_posChild(nullptr)
-{
-}
+using View = CXmlElement::View;
 
-CXmlElement::~CXmlElement()
-{
-    DeleteChildren();
-}
+// A block of the document's memory; its bytes follow the header.
+struct CXmlDocument::Block {
+    Block* pNext;
+    size_t nUsed;
+    size_t nSize;
 
-void CXmlElement::DeleteChildren()
-{
-    // Unclosed tags build trees of any depth: take the descendants apart level
-    // by level into one list, so that each element is deleted childless and the
-    // stack stays flat. Splicing moves list nodes and allocates nothing.
-    CObList pending;
-    pending.SpliceTail(m_listChildren);
-    while (!pending.IsEmpty()) {
-        auto* element = static_cast<CXmlElement*>(pending.RemoveHead());
-        pending.SpliceTail(element->m_listChildren);
-        delete element;
-    }
-    m_posChild = nullptr;
-}
-
-CString CXmlElement::GetAttribute(LPCWSTR lpszName) const
-{
-    CString value;
-    m_mapAttributes.Lookup(lpszName, value);
-    return value;
-}
-
-CXmlDocument::CXmlDocument()
-    : m_pCurrent(&m_root)
-{
-}
-
-CXmlDocument::~CXmlDocument() = default;
-
-void CXmlDocument::Clear()
-{
-    m_root.DeleteChildren();
-    m_root.m_strName.Empty();
-    m_root.m_strAttributes.Empty();
-    m_root.m_strContent.Empty();
-    m_root.m_mapAttributes.RemoveAll();
-    m_root.m_pParent = nullptr;
-    m_root.m_posChild = nullptr;
-    m_pCurrent = &m_root;
-}
-
-CXmlElement* CXmlDocument::GetFirstChild(CXmlElement* pParent)
-{
-    pParent->m_posChild = pParent->m_listChildren.GetHeadPosition();
-    if (!pParent->m_posChild)
-        return nullptr;
-    return static_cast<CXmlElement*>(pParent->m_listChildren.GetNext(pParent->m_posChild));
-}
-
-CXmlElement* CXmlDocument::GetNextChild(CXmlElement* pParent)
-{
-    if (!pParent->m_posChild)
-        return nullptr;
-    return static_cast<CXmlElement*>(pParent->m_listChildren.GetNext(pParent->m_posChild));
-}
-
-CXmlDocument::TagKind CXmlDocument::ParseTag(const CString& strTag, CString& strText)
-{
-    strText.Empty();
-    TagKind kind = tagStart;
-    WCHAR previous = 0;
-    for (WCHAR ch : strTag.Str()) {
-        if (previous == '<' && (ch == '!' || ch == '?'))
-            return tagSkipped;
-        if (previous == '<' && ch == '/') {
-            kind = tagEnd;
-        } else if (previous == '/' && ch == '>') {
-            if (!strText.IsEmpty())
-                strText.Str().pop_back();
-            kind = tagEmpty;
-        } else if (ch != '<' && ch != '>') {
-            strText += ch;
-        }
-        previous = ch;
-    }
-    return kind;
-}
+    BYTE* Bytes() { return reinterpret_cast<BYTE*>(this + 1); }
+};
 
 namespace {
 
-using View = CString::View;
-
-// White space as CString::Trim has it: ASCII space and U+0009 to U+000D.
-bool IsTrimmed(WCHAR ch)
+size_t Find(View text, WCHAR ch, size_t nFrom)
 {
-    return ch == ' ' || (ch >= 0x09 && ch <= 0x0D);
-}
-
-View TrimView(View v)
-{
-    while (!v.empty() && IsTrimmed(v.front()))
-        v.remove_prefix(1);
-    while (!v.empty() && IsTrimmed(v.back()))
-        v.remove_suffix(1);
-    return v;
-}
-
-void Assign(CString& target, View v)
-{
-    target.Str().assign(v.data(), v.size());
-}
-
-void ReadAttributes(CXmlElement* pElement, View text)
-{
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t equals = text.find('=', pos);
-        if (equals == View::npos)
-            return;
-        const View name = TrimView(text.substr(pos, equals - pos));
-        const size_t open = text.find('"', equals);
-        const size_t close = open == View::npos ? View::npos : text.find('"', open + 1);
-        const size_t start = open == View::npos ? equals + 1 : open;
-        const size_t end = close == View::npos ? text.size() : close + 1;
-        View value = text.substr(start, end - start);
-        while (!value.empty() && value.front() == '"')
-            value.remove_prefix(1);
-        while (!value.empty() && value.back() == '"')
-            value.remove_suffix(1);
-        // The same as SetAt, without a temporary copy of the value.
-        Assign(pElement->m_mapAttributes[CString(name)], value);
-        pos = end;
-    }
-}
-
-// Name and attribute text of a tag text: split at the first U+0020 only.
-void DescribeElement(CXmlElement* pElement, View text)
-{
-    const size_t space = text.find(' ');
-    if (space == View::npos) {
-        Assign(pElement->m_strName, text);
-        return;
-    }
-    Assign(pElement->m_strName, text.substr(0, space));
-    const View attributes = TrimView(text.substr(space + 1));
-    Assign(pElement->m_strAttributes, attributes);
-    ReadAttributes(pElement, attributes);
+    const size_t at = ScanFor(text.data(), nFrom, text.size(), ch);
+    return at == text.size() ? View::npos : at;
 }
 
 // ParseTag for the usual tag, whose only "<" is its first code unit (its only
@@ -188,15 +64,189 @@ bool ClassifyPlainTag(View tag, CXmlDocument::TagKind& kind, View& text)
 
 } // namespace
 
-void CXmlDocument::ParseAttributes(CXmlElement* pElement, const CString& strAttributes)
+CXmlElement::~CXmlElement()
 {
-    ReadAttributes(pElement, strAttributes.view());
+    delete m_pDetails;
+}
+
+void CXmlElement::Reset()
+{
+    delete m_pDetails;
+    m_pDetails = nullptr;
+    m_pParent = m_pFirstChild = m_pNext = nullptr;
+    m_pName = m_pAttributes = nullptr;
+    m_nNameLength = m_nAttributesLength = 0;
+}
+
+CXmlElement::Details& CXmlElement::EnsureDetails() const
+{
+    if (!m_pDetails) {
+        m_pDetails = new (std::nothrow) Details;
+        if (!m_pDetails)
+            AfxThrowMemoryException();
+    }
+    return *m_pDetails;
+}
+
+CString CXmlElement::GetAttribute(LPCWSTR lpszName) const
+{
+    if (m_nAttributesLength == 0 && (!m_pDetails || m_pDetails->earlierTexts.empty()))
+        return CString();
+    Details& details = EnsureDetails();
+    if (!details.bPairsRead) {
+        details.pairs.clear();
+        auto keep = [&](View name, View value) { details.pairs.emplace_back(name, value); };
+        for (View text : details.earlierTexts)
+            ReadPairs(text, keep, Find);
+        ReadPairs(GetAttributeText(), keep, Find);
+        details.bPairsRead = true;
+    }
+    const View name = lpszName ? View(lpszName) : View();
+    for (auto it = details.pairs.rbegin(); it != details.pairs.rend(); ++it) {
+        if (it->first == name)
+            return CString(it->second);
+    }
+    return CString();
+}
+
+void CXmlElement::GetAttributes(CMapStringToString& mapAttributes) const
+{
+    mapAttributes.RemoveAll();
+    ForEachAttribute([&](View name, View value) { mapAttributes.SetAt(CString(name), CString(value)); });
+}
+
+CXmlDocument::CXmlDocument()
+    : m_pCurrent(&m_root)
+{
+}
+
+CXmlDocument::~CXmlDocument()
+{
+    Clear();
+}
+
+void CXmlDocument::Clear()
+{
+    // Elements are taken apart block by block, never by walking the tree,
+    // which unclosed tags can make millions of levels deep.
+    for (Block* block = m_pElementBlocks; block;) {
+        auto* elements = reinterpret_cast<CXmlElement*>(block->Bytes());
+        for (size_t i = 0, n = block->nUsed / sizeof(CXmlElement); i < n; ++i)
+            elements[i].~CXmlElement();
+        Block* next = block->pNext;
+        ::operator delete(block);
+        block = next;
+    }
+    m_pElementBlocks = nullptr;
+    for (Block* block = m_pTextBlocks; block;) {
+        Block* next = block->pNext;
+        ::operator delete(block);
+        block = next;
+    }
+    m_pTextBlocks = nullptr;
+    m_root.Reset();
+    m_pCurrent = &m_root;
+}
+
+void* CXmlDocument::Take(Block*& pBlocks, size_t nBytes, size_t nMinBlockBytes)
+{
+    nBytes = (nBytes + 7) / 8 * 8;
+    if (!pBlocks || pBlocks->nSize - pBlocks->nUsed < nBytes) {
+        // Each block twice the last, up to 1 MB, so that small documents
+        // take little and large ones few blocks.
+        constexpr size_t kMaxBlockBytes = 1 << 20;
+        size_t size = pBlocks ? pBlocks->nSize * 2 : nMinBlockBytes;
+        if (size > kMaxBlockBytes)
+            size = kMaxBlockBytes;
+        if (size < nBytes)
+            size = nBytes;
+        if (size > static_cast<size_t>(-1) - sizeof(Block))
+            AfxThrowMemoryException();
+        auto* block = static_cast<Block*>(::operator new(sizeof(Block) + size, std::nothrow));
+        if (!block)
+            AfxThrowMemoryException();
+        block->pNext = pBlocks;
+        block->nUsed = 0;
+        block->nSize = size;
+        pBlocks = block;
+    }
+    void* p = pBlocks->Bytes() + pBlocks->nUsed;
+    pBlocks->nUsed += nBytes;
+    return p;
+}
+
+CXmlElement* CXmlDocument::NewElement()
+{
+    static_assert(sizeof(CXmlElement) % 8 == 0 && alignof(CXmlElement) <= 8);
+    return new (Take(m_pElementBlocks, sizeof(CXmlElement), 64 * sizeof(CXmlElement))) CXmlElement;
+}
+
+View CXmlDocument::Keep(View text)
+{
+    if (text.empty())
+        return View();
+    auto* copy = static_cast<WCHAR*>(Take(m_pTextBlocks, text.size() * sizeof(WCHAR), 8192));
+    std::copy(text.begin(), text.end(), copy);
+    return View(copy, text.size());
+}
+
+void CXmlDocument::SetContent(CXmlElement* pElement, View content)
+{
+    if (!content.empty())
+        pElement->EnsureDetails().content = content;
+    else if (pElement->m_pDetails)
+        pElement->m_pDetails->content = View();
+}
+
+// Name and attribute text of a tag text: split at the first U+0020 only. A
+// tag without a space names the element and leaves its attribute text as it
+// was (which matters for a root described more than once).
+void CXmlDocument::Describe(CXmlElement* pElement, View text)
+{
+    const size_t space = Find(text, ' ', 0);
+    const View name = space == View::npos ? text : text.substr(0, space);
+    pElement->m_pName = name.data();
+    pElement->m_nNameLength = static_cast<uint32_t>(name.size());
+    if (space == View::npos)
+        return;
+    const View attributes = CXmlElement::TrimWhiteSpace(text.substr(space + 1));
+    if (pElement->m_nAttributesLength)
+        pElement->EnsureDetails().earlierTexts.push_back(pElement->GetAttributeText());
+    if (pElement->m_pDetails)
+        pElement->m_pDetails->bPairsRead = false;
+    pElement->m_pAttributes = attributes.data();
+    pElement->m_nAttributesLength = static_cast<uint32_t>(attributes.size());
+}
+
+CXmlDocument::TagKind CXmlDocument::ParseTag(const CString& strTag, CString& strText)
+{
+    strText.Empty();
+    TagKind kind = tagStart;
+    WCHAR previous = 0;
+    for (WCHAR ch : strTag.Str()) {
+        if (previous == '<' && (ch == '!' || ch == '?'))
+            return tagSkipped;
+        if (previous == '<' && ch == '/') {
+            kind = tagEnd;
+        } else if (previous == '/' && ch == '>') {
+            if (!strText.IsEmpty())
+                strText.Str().pop_back();
+            kind = tagEmpty;
+        } else if (ch != '<' && ch != '>') {
+            strText += ch;
+        }
+        previous = ch;
+    }
+    return kind;
 }
 
 BOOL CXmlDocument::Parse(LPCWSTR lpszText)
 {
     Clear();
-    m_strSource = lpszText;
+    if (lpszText)
+        m_strSource.Str().assign(lpszText, ScanLength(lpszText));
+    else
+        m_strSource.Empty();
 
     // The text is read in slices rather than copied code unit by code unit
     // into a tag and a character-data string: a tag is always the slice from
@@ -206,70 +256,89 @@ BOOL CXmlDocument::Parse(LPCWSTR lpszText)
     // parts before it wait in pending.
     const View source = m_strSource.view();
     // The working strings, for the rare texts that need a copy: character
-    // data split by a stray ">", and tags holding more than one "<". They
-    // start with room for 4,096 code units and double when they outgrow it.
+    // data split by a stray ">", and tags holding more than one "<".
     CString pending;
     CString tagText;
-    pending.Preallocate(4096);
-    tagText.Preallocate(4096);
     size_t dataStart = 0;
     size_t tagBegin = View::npos;
-    for (size_t i = 0; i < source.size(); ++i) {
-        const WCHAR ch = source[i];
-        if (ch == '<') {
+    // The last child of m_pCurrent, where the next child is linked in.
+    CXmlElement* pLastChild = nullptr;
+    for (size_t i = ScanFor(source.data(), 0, source.size(), '<', '>'); i < source.size();
+         i = ScanFor(source.data(), i + 1, source.size(), '<', '>')) {
+        if (source[i] == '<') {
             if (tagBegin == View::npos) {
                 const View run = source.substr(dataStart, i - dataStart);
                 if (pending.IsEmpty()) {
-                    Assign(m_pCurrent->m_strContent, TrimView(run));
+                    SetContent(m_pCurrent, CXmlElement::TrimWhiteSpace(run));
                 } else {
                     pending += run;
-                    Assign(m_pCurrent->m_strContent, TrimView(pending.view()));
+                    SetContent(m_pCurrent, Keep(CXmlElement::TrimWhiteSpace(pending.view())));
                     pending.Empty();
                 }
                 tagBegin = i;
             } else {
-                m_pCurrent->m_strContent.Empty(); // the character data since the first "<" is empty
+                SetContent(m_pCurrent, View()); // the character data since the first "<" is empty
             }
-        } else if (ch == '>') {
-            View tag;
-            if (tagBegin == View::npos) {
-                pending += source.substr(dataStart, i - dataStart);
-                tag = source.substr(i, 1);
-            } else {
-                tag = source.substr(tagBegin, i + 1 - tagBegin);
-            }
-            tagBegin = View::npos;
-            dataStart = i + 1;
+            continue;
+        }
+        View tag;
+        if (tagBegin == View::npos) {
+            if (pending.IsEmpty())
+                pending.Preallocate(4096);
+            pending += source.substr(dataStart, i - dataStart);
+            tag = source.substr(i, 1);
+        } else {
+            tag = source.substr(tagBegin, i + 1 - tagBegin);
+        }
+        tagBegin = View::npos;
+        dataStart = i + 1;
 
-            TagKind kind;
-            View text;
-            if (!ClassifyPlainTag(tag, kind, text)) {
-                kind = ParseTag(CString(tag), tagText);
-                text = tagText.view();
+        TagKind kind;
+        View text;
+        if (!ClassifyPlainTag(tag, kind, text)) {
+            kind = ParseTag(CString(tag), tagText);
+            text = Keep(tagText.view());
+        }
+        if (kind == tagStart || kind == tagEmpty) {
+            if (m_root.m_nNameLength == 0) {
+                Describe(&m_root, text);
+            } else {
+                CXmlElement* element = NewElement();
+                element->m_pParent = m_pCurrent;
+                Describe(element, text);
+                if (pLastChild)
+                    pLastChild->m_pNext = element;
+                else
+                    m_pCurrent->m_pFirstChild = element;
+                m_pCurrent = element;
+                pLastChild = nullptr;
             }
-            if (kind == tagStart || kind == tagEmpty) {
-                if (m_root.m_strName.IsEmpty()) {
-                    DescribeElement(&m_root, text);
-                } else {
-                    auto* element = new (std::nothrow) CXmlElement;
-                    if (!element)
-                        AfxThrowMemoryException();
-                    element->m_pParent = m_pCurrent;
-                    try {
-                        DescribeElement(element, text);
-                        m_pCurrent->m_listChildren.AddTail(element);
-                    } catch (...) {
-                        delete element;
-                        throw;
-                    }
-                    m_pCurrent = element;
-                }
-            }
-            if ((kind == tagEnd || kind == tagEmpty) && m_pCurrent->m_pParent)
-                m_pCurrent = m_pCurrent->m_pParent;
+        }
+        if ((kind == tagEnd || kind == tagEmpty) && m_pCurrent->m_pParent) {
+            pLastChild = m_pCurrent;
+            m_pCurrent = m_pCurrent->m_pParent;
         }
     }
     return TRUE;
+}
+
+CXmlElement* CXmlDocument::GetFirstChild(CXmlElement* pParent)
+{
+    CXmlElement* first = pParent->m_pFirstChild;
+    if (first)
+        pParent->EnsureDetails().pCursor = first->m_pNext;
+    else if (pParent->m_pDetails)
+        pParent->m_pDetails->pCursor = nullptr;
+    return first;
+}
+
+CXmlElement* CXmlDocument::GetNextChild(CXmlElement* pParent)
+{
+    if (!pParent->m_pDetails || !pParent->m_pDetails->pCursor)
+        return nullptr;
+    CXmlElement* child = pParent->m_pDetails->pCursor;
+    pParent->m_pDetails->pCursor = child->m_pNext;
+    return child;
 }
 
 CString CXmlDocument::EncodeEntities(LPCWSTR lpszText)
@@ -277,15 +346,14 @@ CString CXmlDocument::EncodeEntities(LPCWSTR lpszText)
     CString out;
     if (!lpszText)
         return out;
-    out.Preallocate(WideLength(lpszText));
-    LPCWSTR run = lpszText; // start of the code units that pass unchanged
-    LPCWSTR p = lpszText;
-    for (; *p; ++p) {
-        const WCHAR ch = *p;
-        if (ch < 128 && ch != '&' && ch != '<' && ch != '>')
-            continue;
-        out.Append(run, static_cast<int>(p - run));
-        run = p + 1;
+    const View text(lpszText, ScanLength(lpszText));
+    out.Preallocate(static_cast<int>(text.size()));
+    size_t run = 0; // start of the code units that pass unchanged
+    for (size_t i = ScanForEntity(text.data(), 0, text.size(), false); i < text.size();
+         i = ScanForEntity(text.data(), i + 1, text.size(), false)) {
+        const WCHAR ch = text[i];
+        out += text.substr(run, i - run);
+        run = i + 1;
         if (ch == '&')
             out += _T("&amp;");
         else if (ch == '<')
@@ -295,6 +363,6 @@ CString CXmlDocument::EncodeEntities(LPCWSTR lpszText)
         else
             out.AppendFormat(_T("&#%lu;"), static_cast<unsigned long>(ch));
     }
-    out.Append(run, static_cast<int>(p - run));
+    out += text.substr(run);
     return out;
 }

@@ -5,6 +5,18 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// The C library's copy, never expanded inline: for a length the compiler
+// knows to be below a few hundred bytes it emits "rep movs" instead, which
+// takes longer to start than the short strings of a record take to copy.
+[[gnu::noinline]] void CopyBytes(void* pTo, const void* pFrom, size_t nBytes)
+{
+    std::memcpy(pTo, pFrom, nBytes);
+}
+
+} // namespace
+
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
     : m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize < 256 ? 256 : static_cast<size_t>(nBufSize))
 {
@@ -13,6 +25,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
         AfxThrowMemoryException();
     m_nBase = m_pFile->GetPosition();
     m_nLength = IsLoading() ? m_pFile->GetLength() : 0;
+    m_nWriteLim = IsStoring() ? m_nBufSize : 0;
 }
 
 CArchive::~CArchive()
@@ -30,6 +43,10 @@ void CArchive::Close()
 {
     if (m_pFile && IsStoring())
         Flush();
+    // The unread rest of the buffer is dropped, so that nothing is read or
+    // written through the inline paths after closing.
+    m_nBase += m_nCur;
+    m_nCur = m_nLim = m_nWriteLim = 0;
     m_pFile = nullptr;
 }
 
@@ -188,6 +205,19 @@ CArchive& CArchive::operator<<(LPCWSTR psz)
 CArchive& CArchive::operator<<(const CString& s)
 {
     uint64_t len = static_cast<uint64_t>(s.GetLength());
+    // The usual short string, when the buffer has room: its 4-byte head is
+    // stored as one number (the head built byte by byte and then copied
+    // stalls on reading back what was just stored).
+    const size_t nShortBytes = static_cast<size_t>(len) * 2 + 4;
+    if (len < 0xFF && m_nWriteLim - m_nCur >= nShortBytes) {
+        const uint32_t head = 0x00FFFEFFu | static_cast<uint32_t>(len) << 24;
+        BYTE* out = m_pBuf + m_nCur;
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<BYTE>(head >> (8 * i));
+        CopyBytes(out + 4, s.GetString(), nShortBytes - 4);
+        m_nCur += nShortBytes;
+        return *this;
+    }
     BYTE head[3 + 15];
     size_t n = 0;
     head[n++] = 0xFF;
@@ -212,10 +242,11 @@ CArchive& CArchive::operator<<(const CString& s)
         put(0xFFFFFFFF, 4);
         put(len, 8);
     }
-    WriteBytes(head, n);
     // The code units are UTF-16LE as they stand in memory on the
     // little-endian machines we build for.
-    WriteBytes(s.GetString(), static_cast<size_t>(len) * 2);
+    const size_t nBytes = static_cast<size_t>(len) * 2;
+    WriteBytes(head, n);
+    WriteBytes(s.GetString(), nBytes);
     return *this;
 }
 
@@ -234,6 +265,17 @@ uint64_t CArchive::ReadStringLengthTail(uint16_t first)
 
 CArchive& CArchive::operator>>(CString& s)
 {
+    // The usual short wide string, head and text in the buffer: one check.
+    if (m_nLim - m_nCur >= 4) {
+        const BYTE* p = m_pBuf + m_nCur;
+        const size_t nBytes = 2 * static_cast<size_t>(p[3]);
+        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF && m_nLim - m_nCur - 4 >= nBytes &&
+            m_nCur % alignof(WCHAR) == 0) {
+            s.Str().assign(reinterpret_cast<const WCHAR*>(p + 4), nBytes / 2);
+            m_nCur += 4 + nBytes;
+            return *this;
+        }
+    }
     uint8_t b;
     *this >> b;
     bool wide = false;
@@ -259,6 +301,14 @@ CArchive& CArchive::operator>>(CString& s)
     if (wide) {
         if (len > GetRemaining() / 2)
             ThrowEndOfFile();
+        const size_t nBytes = static_cast<size_t>(len) * 2;
+        // Usually the whole text is in the buffer, on a code-unit boundary:
+        // it is then copied once, into the target, with nothing zero-filled.
+        if (m_nLim - m_nCur >= nBytes && m_nCur % alignof(WCHAR) == 0) {
+            s.Str().assign(reinterpret_cast<const WCHAR*>(m_pBuf + m_nCur), static_cast<size_t>(len));
+            m_nCur += nBytes;
+            return *this;
+        }
         CString text;
         text.Str().resize(static_cast<size_t>(len));
         ReadExact(text.Str().data(), static_cast<size_t>(len) * 2);

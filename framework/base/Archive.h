@@ -10,6 +10,7 @@
 #include "framework/base/String.h"
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 class FW_API CArchive {
@@ -41,14 +42,24 @@ public:
         auto u = static_cast<std::make_unsigned_t<T>>(value);
         for (size_t i = 0; i < sizeof(T); ++i)
             bytes[i] = static_cast<BYTE>(static_cast<uint64_t>(u) >> (8 * i));
-        WriteBytes(bytes, sizeof(T));
+        if (m_nWriteLim - m_nCur >= sizeof(T)) {
+            std::memcpy(m_pBuf + m_nCur, bytes, sizeof(T));
+            m_nCur += sizeof(T);
+        } else {
+            WriteBytes(bytes, sizeof(T));
+        }
         return *this;
     }
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     CArchive& operator>>(T& value)
     {
         BYTE bytes[sizeof(T)];
-        ReadExact(bytes, sizeof(T));
+        if (m_nLim - m_nCur >= sizeof(T)) {
+            std::memcpy(bytes, m_pBuf + m_nCur, sizeof(T));
+            m_nCur += sizeof(T);
+        } else {
+            ReadExact(bytes, sizeof(T));
+        }
         uint64_t u = 0;
         for (size_t i = 0; i < sizeof(T); ++i)
             u |= static_cast<uint64_t>(bytes[i]) << (8 * i);
@@ -88,8 +99,12 @@ private:
     UINT m_nMode;
     BYTE* m_pBuf;
     size_t m_nBufSize;
-    size_t m_nCur = 0;   // next byte in the buffer
-    size_t m_nLim = 0;   // end of valid bytes (loading)
+    // The inline paths of the number operators test only these: m_nLim is 0
+    // unless loading, m_nWriteLim is 0 unless storing, and both are 0 once
+    // the archive is closed, so those paths need no check of the mode.
+    size_t m_nCur = 0;      // next byte in the buffer
+    size_t m_nLim = 0;      // end of valid bytes (loading)
+    size_t m_nWriteLim = 0; // end of the room for bytes (storing)
     uint64_t m_nBase;    // file position of the buffer's first byte
     uint64_t m_nLength;  // length of the data when loading
     int m_nNesting = 0;

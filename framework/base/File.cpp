@@ -98,9 +98,16 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
 {
     if (nCount == 0)
         return;
+    const auto* bytes = static_cast<const BYTE*>(lpBuf);
     size_t end = m_nPosition + nCount;
-    if (end > m_data.size())
-        m_data.resize(end);
-    std::memcpy(m_data.data() + m_nPosition, lpBuf, nCount);
+    if (m_nPosition == m_data.size()) {
+        // Appending, as an archive does: the vector grows geometrically and
+        // nothing is zero-filled first.
+        m_data.insert(m_data.end(), bytes, bytes + nCount);
+    } else {
+        if (end > m_data.size())
+            m_data.resize(end);
+        std::memcpy(m_data.data() + m_nPosition, bytes, nCount);
+    }
     m_nPosition = end;
 }

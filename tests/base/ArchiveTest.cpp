@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -165,4 +166,73 @@ TEST(CArchiveTest, LargeStringsCrossTheBufferOnDiskFiles)
     ar.Close();
     file.Close();
     std::remove(path);
+}
+
+// Strings and numbers of every short length at both parities of the buffer
+// position, across the edges of the smallest buffer, both ways; each value
+// must come back and the bytes must be the same whichever path wrote them.
+TEST(CArchiveTest, ShortValuesAtEveryOffsetOfTheBuffer)
+{
+    for (int lead = 0; lead < 2; ++lead) {
+        std::vector<CString> texts;
+        for (int length = 0; length < 300; length += 1 + length / 40)
+            texts.push_back(CString(static_cast<WCHAR>('a' + length % 26), length));
+        auto write = [&](CArchive& ar) {
+            for (int i = 0; i < lead; ++i)
+                ar << uint8_t(0xA5);
+            for (size_t i = 0; i < texts.size(); ++i)
+                ar << texts[i] << uint16_t(i) << int32_t(-static_cast<int>(i)) << uint64_t(i) << uint8_t(i);
+        };
+        CMemFile small;
+        {
+            CArchive ar(&small, CArchive::store, 256);
+            write(ar);
+            ar.Close();
+        }
+        EXPECT_EQ(Bytes(small.Data().begin(), small.Data().end()), Written(write)) << lead;
+        small.SeekToBegin();
+        CArchive ar(&small, CArchive::load, 256);
+        for (int i = 0; i < lead; ++i) {
+            uint8_t b;
+            ar >> b;
+            EXPECT_EQ(b, 0xA5);
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            CString text;
+            uint16_t w;
+            int32_t d;
+            uint64_t q;
+            uint8_t b;
+            ar >> text >> w >> d >> q >> b;
+            ASSERT_EQ(text, texts[i]) << lead << " " << i;
+            EXPECT_EQ(w, i);
+            EXPECT_EQ(d, -static_cast<int>(i));
+            EXPECT_EQ(q, i);
+            EXPECT_EQ(b, static_cast<uint8_t>(i));
+        }
+        EXPECT_EQ(ar.GetRemaining(), 0u);
+    }
+}
+
+TEST(CArchiveTest, NothingIsReadOrWrittenAfterClosing)
+{
+    const Bytes bytes = Written([](CArchive& ar) { ar << int32_t(1) << int32_t(2) << CString(_T("text")); });
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive load(&file, CArchive::load);
+    int32_t v;
+    load >> v;
+    const int64_t position = load.GetPosition();
+    load.Close();
+    EXPECT_EQ(load.GetPosition(), position);
+    EXPECT_ARCHIVE_ERROR(load >> v, CArchiveException::writeOnly, position);
+    CString s;
+    EXPECT_THROW(load >> s, CArchiveException);
+
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    store << int32_t(1);
+    store.Close();
+    EXPECT_ARCHIVE_ERROR(store << int32_t(2), CArchiveException::readOnly, 4);
+    EXPECT_THROW(store << CString(_T("text")), CArchiveException);
+    EXPECT_EQ(out.Data().size(), 4u);
 }

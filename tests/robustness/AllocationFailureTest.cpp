@@ -8,6 +8,9 @@
 
 #include "extension/OrvaneExtension.h"
 #include "framework/base/Exceptions.h"
+#include "site/SiteStructure.h"
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <functional>
@@ -19,14 +22,20 @@ namespace {
 long g_nFailAt = 0; // 0: never fail
 long g_nCount = 0;  // allocations since arming
 long g_nLive = 0;   // blocks allocated and not freed
+size_t g_nLiveBytes = 0;
+size_t g_nPeakBytes = 0;
 
 void* Allocate(size_t n) noexcept
 {
     if (g_nFailAt && ++g_nCount == g_nFailAt)
         return nullptr;
     void* p = std::malloc(n ? n : 1);
-    if (p)
+    if (p) {
         ++g_nLive;
+        g_nLiveBytes += malloc_usable_size(p);
+        if (g_nLiveBytes > g_nPeakBytes)
+            g_nPeakBytes = g_nLiveBytes;
+    }
     return p;
 }
 
@@ -34,6 +43,7 @@ void Free(void* p) noexcept
 {
     if (p) {
         --g_nLive;
+        g_nLiveBytes -= malloc_usable_size(p);
         std::free(p);
     }
 }
@@ -158,7 +168,7 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
     const Bytes record = NonAsciiRecord();
     // The non-ASCII menu with a file link and a publish table, so that the
     // link rule and the folder lookup allocate too; set up unarmed.
-    long allocations = FailEachAllocation([&](COrvaneExtension& obj) {
+    auto prepare = [&](COrvaneExtension& obj) {
         const long failAt = g_nFailAt;
         g_nFailAt = 0;
         Load(record, obj);
@@ -168,12 +178,80 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
         obj.m_arrItems[2].m_strURL = _T("file://C:\\Docs\\Guide.pdf");
         g_nCount = 0;
         g_nFailAt = failAt;
+    };
+    auto build = [](COrvaneExtension& obj) {
         CString html = obj.GetHtml(_T(""));
         g_nFailAt = 0;
         if (html.Find(_T("./files/Guide.pdf")) < 0)
             throw std::logic_error("the markup lacks the published file link");
+    };
+    // A menu's first build grows the output as it goes.
+    const long firstBuild = FailEachAllocation([&](COrvaneExtension& obj) {
+        prepare(obj);
+        build(obj);
     }, record);
-    EXPECT_GT(allocations, 32); // at least one per item
+    EXPECT_GE(firstBuild, 2);
+
+    // Each later build of the same menu reserves the length of the one
+    // before, so what is left is that one block and the file link's
+    // rewriting, however many items the menu has (about 30).
+    ExtensionPtr obj = NewExtension();
+    prepare(*obj);
+    build(*obj);
+    long laterBuild = -1;
+    for (long k = 1; laterBuild < 0; ++k) {
+        const long before = g_nLive;
+        g_nCount = 0;
+        g_nFailAt = k;
+        try {
+            build(*obj);
+            laterBuild = k - 1;
+        } catch (CMemoryException&) {
+        }
+        g_nFailAt = 0;
+        ASSERT_EQ(g_nLive, before) << "allocation " << k << ": blocks leaked";
+    }
+    EXPECT_GE(firstBuild, laterBuild);
+    EXPECT_GE(laterBuild, 2); // the output, and the file link
+    EXPECT_LE(laterBuild, 10) << "the markup allocates for each item";
+}
+
+TEST(AllocationFailureTest, ReadingASiteStructure)
+{
+    // Every kind of storage the reader uses: the copy of the text, element
+    // blocks, a content, a tag with two "<" and data split by a stray ">"
+    // (both kept beside the text), a root described twice, attribute pairs.
+    const CString site = _T("<?xml version=\"1.0\"?>\r\n< a=\"1\"><site b=\"2\">x>y<folder name=\"F\">")
+                         _T("<page<x name=\"P\"/>text<page name=\"Home\" current_page=\"true\"/></folder></site>");
+    long allocations = FailEachAllocation([&](COrvaneExtension& obj) {
+        obj.SetSiteStructure(site);
+        CXmlDocument& doc = obj.m_docSiteStructure;
+        const CXmlElement* page = FindCurrentPage(doc);
+        if (!page || page->GetAttribute(_T("name")) != _T("Home") || doc.m_root.GetAttribute(_T("a")) != _T("1") ||
+            FindPageByName(doc, _T("P")) == nullptr)
+            throw std::logic_error("the site structure was read wrongly");
+    }, SampleRecord());
+    EXPECT_GT(allocations, 5);
+}
+
+// Unclosed tags make one element per ">": a text of 5,000,000 of them after
+// the root's start tag is a chain of 5,000,000 elements, which must take at
+// most 60 bytes each, the copy of the text included.
+TEST(AllocationFailureTest, AChainOfElementsTakesAtMostSixtyBytesEach)
+{
+    constexpr int kElements = 5 * 1000 * 1000;
+    CString text = _T("<site>");
+    text += CString(WCHAR('>'), kElements);
+    CXmlDocument doc;
+    const size_t before = g_nLiveBytes;
+    g_nPeakBytes = before;
+    doc.Parse(text);
+    const size_t peak = g_nPeakBytes - before;
+    int depth = 0;
+    for (const CXmlElement* e = doc.m_root.GetFirstChildElement(); e; e = e->GetFirstChildElement())
+        ++depth;
+    EXPECT_EQ(depth, kElements);
+    EXPECT_LE(peak, 60u * kElements) << peak / kElements << " bytes per element";
 }
 
 TEST(AllocationFailureTest, EveryPrefixOfAValidRecordFailsCleanly)

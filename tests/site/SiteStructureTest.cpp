@@ -104,7 +104,7 @@ TEST_F(SiteStructureTest, ByNameIgnoresCaseAndTagAndTakesTheFirstInDocumentOrder
         }
         ASSERT_NE(found, nullptr) << WideToUtf8(CString(c.name));
         EXPECT_EQ(WideToUtf8(found->GetAttribute(_T("url"))), c.url);
-        EXPECT_EQ(WideToUtf8(found->m_strName), c.tag);
+        EXPECT_EQ(WideToUtf8(CString(found->GetName())), c.tag);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(SiteStructureTest, WalkEntersOnlyWhatTheVisitorAccepts)
     // anything else is visited but not entered.
     std::string visited;
     WalkSiteTree(m_doc, nullptr, 0, [&](CXmlElement* element, int depth) -> std::optional<int> {
-        visited += std::to_string(depth) + ":" + WideToUtf8(element->m_strName) + ":" + NameOf(element) + " ";
+        visited += std::to_string(depth) + ":" + WideToUtf8(CString(element->GetName())) + ":" + NameOf(element) + " ";
         if (!IsFolderOrPage(element))
             return std::nullopt;
         return depth + 1;

@@ -16,15 +16,17 @@ namespace {
 // leaving out what is empty; map entries sorted by key.
 std::string Describe(const CXmlElement& element)
 {
-    std::string out = WideToUtf8(element.m_strName);
-    if (!element.m_strAttributes.IsEmpty())
-        out += " [" + WideToUtf8(element.m_strAttributes) + "]";
+    std::string out = WideToUtf8(CString(element.GetName()));
+    if (!element.GetAttributeText().empty())
+        out += " [" + WideToUtf8(CString(element.GetAttributeText())) + "]";
     std::vector<std::pair<std::string, std::string>> pairs;
-    POSITION pos = element.m_mapAttributes.GetStartPosition();
+    CMapStringToString map;
+    element.GetAttributes(map);
+    POSITION pos = map.GetStartPosition();
     while (pos) {
         CString key;
         CString value;
-        element.m_mapAttributes.GetNextAssoc(pos, key, value);
+        map.GetNextAssoc(pos, key, value);
         pairs.emplace_back(WideToUtf8(key), WideToUtf8(value));
     }
     std::sort(pairs.begin(), pairs.end());
@@ -34,19 +36,22 @@ std::string Describe(const CXmlElement& element)
             out += (i ? "; " : "") + pairs[i].first + "=" + pairs[i].second;
         out += "}";
     }
-    if (!element.m_strContent.IsEmpty())
-        out += " \"" + WideToUtf8(element.m_strContent) + "\"";
-    if (!element.m_listChildren.IsEmpty()) {
+    if (!element.GetContent().empty())
+        out += " \"" + WideToUtf8(CString(element.GetContent())) + "\"";
+    if (element.HasChildren()) {
         out += " (";
-        POSITION child = element.m_listChildren.GetHeadPosition();
-        bool first = true;
-        while (child) {
-            out += (first ? "" : ", ") + Describe(*static_cast<const CXmlElement*>(element.m_listChildren.GetNext(child)));
-            first = false;
-        }
+        for (const CXmlElement* child = element.GetFirstChildElement(); child; child = child->GetNextSibling())
+            out += (child == element.GetFirstChildElement() ? "" : ", ") + Describe(*child);
         out += ")";
     }
     return out;
+}
+
+int AttributeCount(const CXmlElement& element)
+{
+    CMapStringToString map;
+    element.GetAttributes(map);
+    return map.GetCount();
 }
 
 std::string Parsed(const char* utf8)
@@ -76,7 +81,7 @@ TEST(XmlDocumentTest, WorkedExample)
     CXmlElement* design = doc.GetFirstChild(folder);
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(design->m_pParent, folder);
-    EXPECT_EQ(doc.m_strSource, text);
+    EXPECT_EQ(doc.GetSource(), text);
 }
 
 TEST(XmlDocumentTest, TolerantReadings)
@@ -150,10 +155,10 @@ TEST(XmlDocumentTest, DeclarationBeforeTheRootLeavesTheLineBreakAsCharacterData)
 {
     CXmlDocument doc;
     doc.Parse(_T("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<site name=\"S\">\r\n</site>"));
-    EXPECT_EQ(doc.m_root.m_strName, CString(_T("site")));
-    EXPECT_EQ(doc.m_root.m_strAttributes, CString(_T("name=\"S\"")));
+    EXPECT_EQ(CString(doc.m_root.GetName()), CString(_T("site")));
+    EXPECT_EQ(CString(doc.m_root.GetAttributeText()), CString(_T("name=\"S\"")));
     EXPECT_EQ(doc.m_root.GetAttribute(_T("name")), CString(_T("S")));
-    EXPECT_TRUE(doc.m_root.m_strContent.IsEmpty());
+    EXPECT_TRUE(doc.m_root.GetContent().empty());
 }
 
 TEST(XmlDocumentTest, GetAttributeIsExactAndEmptyWhenAbsent)
@@ -168,7 +173,7 @@ TEST(XmlDocumentTest, GetAttributeIsExactAndEmptyWhenAbsent)
     EXPECT_EQ(page->GetAttribute(_T("NAME")), CString());
     EXPECT_EQ(page->GetAttribute(_T("missing")), CString());
     EXPECT_EQ(page->GetAttribute(_T("empty")), CString());
-    EXPECT_EQ(page->m_mapAttributes.GetCount(), 3);
+    EXPECT_EQ(AttributeCount(*page), 3);
 }
 
 TEST(XmlDocumentTest, ChildCursorWalksOneParentAtATime)
@@ -177,10 +182,10 @@ TEST(XmlDocumentTest, ChildCursorWalksOneParentAtATime)
     doc.Parse(_T("<site><a><a1/><a2/></a><b/><c><c1/></c></site>"));
     std::string order;
     for (CXmlElement* child = doc.GetFirstChild(&doc.m_root); child; child = doc.GetNextChild(&doc.m_root)) {
-        order += WideToUtf8(child->m_strName) + " ";
+        order += WideToUtf8(CString(child->GetName())) + " ";
         // A walk one level down uses the child's own cursor.
         for (CXmlElement* grandchild = doc.GetFirstChild(child); grandchild; grandchild = doc.GetNextChild(child))
-            order += WideToUtf8(grandchild->m_strName) + " ";
+            order += WideToUtf8(CString(grandchild->GetName())) + " ";
     }
     EXPECT_EQ(order, "a a1 a2 b c c1 ");
     EXPECT_EQ(doc.GetNextChild(&doc.m_root), nullptr);
@@ -198,13 +203,13 @@ TEST(XmlDocumentTest, SecondParseReplacesEverything)
     doc.Parse(_T("<site a=\"1\"><page name=\"Old\"/> text </site>"));
     doc.Parse(_T("<other><folder name=\"New\"/></other>"));
     EXPECT_EQ(Describe(doc.m_root), "other (folder [name=\"New\"] {name=New})");
-    EXPECT_EQ(doc.m_strSource, CString(_T("<other><folder name=\"New\"/></other>")));
+    EXPECT_EQ(doc.GetSource(), CString(_T("<other><folder name=\"New\"/></other>")));
     doc.Parse(_T("no tags"));
     EXPECT_EQ(Describe(doc.m_root), "");
-    EXPECT_EQ(doc.m_root.m_mapAttributes.GetCount(), 0);
+    EXPECT_EQ(AttributeCount(doc.m_root), 0);
     EXPECT_EQ(doc.m_pCurrent, &doc.m_root);
     EXPECT_TRUE(doc.Parse(nullptr));
-    EXPECT_TRUE(doc.m_strSource.IsEmpty());
+    EXPECT_TRUE(doc.GetSource().IsEmpty());
 }
 
 TEST(XmlDocumentTest, ClearEmptiesTheRoot)
@@ -213,7 +218,7 @@ TEST(XmlDocumentTest, ClearEmptiesTheRoot)
     doc.Parse(_T("<site name=\"S\"> x <page/></site>"));
     doc.Clear();
     EXPECT_EQ(Describe(doc.m_root), "");
-    EXPECT_EQ(doc.m_root.m_mapAttributes.GetCount(), 0);
+    EXPECT_EQ(AttributeCount(doc.m_root), 0);
     EXPECT_EQ(doc.GetFirstChild(&doc.m_root), nullptr);
     EXPECT_EQ(doc.m_pCurrent, &doc.m_root);
 }

@@ -131,18 +131,20 @@ std::string DescribeRef(const RefElement& e)
 
 std::string DescribeReal(const CXmlElement& e)
 {
-    std::string out = Quote(e.m_strName) + Quote(e.m_strAttributes) + "{";
-    POSITION pos = e.m_mapAttributes.GetStartPosition();
+    std::string out = Quote(CString(e.GetName())) + Quote(CString(e.GetAttributeText())) + "{";
+    CMapStringToString map;
+    e.GetAttributes(map);
+    POSITION pos = map.GetStartPosition();
     while (pos) {
         CString key;
         CString value;
-        e.m_mapAttributes.GetNextAssoc(pos, key, value);
+        map.GetNextAssoc(pos, key, value);
         out += Quote(key) + "=" + Quote(value) + ";";
+        if (e.GetAttribute(key) != value)
+            out += "[lookup differs]";
     }
-    out += "}" + Quote(e.m_strContent) + "(";
-    POSITION child = e.m_listChildren.GetHeadPosition();
-    while (child) {
-        const auto* c = static_cast<const CXmlElement*>(e.m_listChildren.GetNext(child));
+    out += "}" + Quote(CString(e.GetContent())) + "(";
+    for (const CXmlElement* c = e.GetFirstChildElement(); c; c = c->GetNextSibling()) {
         if (c->m_pParent != &e)
             out += "[wrong parent]";
         out += DescribeReal(*c) + ",";

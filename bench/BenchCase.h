@@ -1,0 +1,49 @@
+// What the cases of core_bench share: their registration, the sizes they run
+// at, and a count of the heap bytes in use for the memory cases.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+
+// Registers ours and the peer of one case at one size, under the names that
+// bench/run reads back ("case|size|side"); dMinSeconds, when given, replaces
+// the run time of each repetition that bench/run asks for.
+void RegisterPair(const std::string& name, const std::string& size, void (*ours)(benchmark::State&),
+                  void (*peer)(benchmark::State&), long long nArgument, double dMinSeconds = 0);
+
+// Item counts of the item cases, and megabytes of text of the site cases.
+constexpr long long kItemCounts[] = {1000, 10000, 100000};
+constexpr long long kSiteMegabytes[] = {1, 10};
+
+// The run time of each repetition at a case's largest size: those runs take
+// tens of milliseconds, share the last-level cache with whatever else the
+// machine does, and need more iterations than the default gives for their
+// medians to repeat.
+inline double LongRunSeconds(bool bLargest)
+{
+    return bLargest ? 1.0 : 0;
+}
+
+// Heap accounting: while a HeapPeak lives, every allocation through operator
+// new and through CountedMalloc/CountedFree is counted, and Peak() gives the
+// most bytes in use at once above what was in use when it started.
+void* CountedMalloc(size_t nBytes);
+void CountedFree(void* p);
+
+class HeapPeak {
+public:
+    HeapPeak();
+    ~HeapPeak();
+    HeapPeak(const HeapPeak&) = delete;
+    HeapPeak& operator=(const HeapPeak&) = delete;
+    long long Peak() const;
+
+private:
+    long long m_nStart;
+};
+
+void RegisterItemCases();
+void RegisterSiteCases();
+void RegisterJsonImportCases();
