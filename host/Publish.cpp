@@ -78,10 +78,8 @@ std::string AccessibleScriptElement(const AccessibleSettings& accessible, const 
 // The "url" of the site structure's current page, or empty.
 std::string CurrentPageURL(const CXmlElement& site)
 {
-    CString url;
-    if (const CXmlElement* pCurrent = FindCurrentPage(site))
-        pCurrent->m_mapAttributes.Lookup(_T("url"), url);
-    return WideToUtf8(url);
+    const CXmlElement* pCurrent = FindCurrentPage(site);
+    return pCurrent ? WideToUtf8(SiteAttribute(*pCurrent, _T("url"))) : std::string();
 }
 
 } // namespace

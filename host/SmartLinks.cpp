@@ -9,19 +9,6 @@ bool IsPage(const CXmlElement& element)
     return element.IsNamed(_T("page"));
 }
 
-// The element's attribute read here, with the element's inline reading of its
-// pairs: the tool calls nothing of the module.
-CString Attribute(const CXmlElement& element, LPCWSTR lpszName)
-{
-    const CString::View wanted(lpszName);
-    CString::View found;
-    element.ForEachAttribute([&](CString::View name, CString::View value) {
-        if (name == wanted)
-            found = value;
-    });
-    return CString(found);
-}
-
 // The first page below the element, in document order.
 const CXmlElement* FirstPageBelow(const CXmlElement& top, bool (*pMatch)(const CXmlElement&))
 {
@@ -42,7 +29,7 @@ const CXmlElement* FirstPageBelow(const CXmlElement& top, bool (*pMatch)(const C
 
 bool IsCurrentPage(const CXmlElement& element)
 {
-    return IsPage(element) && Attribute(element, _T("current_page")).CompareNoCase(_T("true")) == 0;
+    return IsPage(element) && SiteAttribute(element, _T("current_page")).CompareNoCase(_T("true")) == 0;
 }
 
 const CXmlElement* EnclosingPage(const CXmlElement& page, const CXmlElement& root)
@@ -78,11 +65,22 @@ const CXmlElement* SiblingPage(const CXmlElement& page, bool next)
 
 CString PageURL(const CXmlElement* pPage)
 {
-    CString url = pPage ? Attribute(*pPage, _T("url")) : CString();
+    CString url = pPage ? SiteAttribute(*pPage, _T("url")) : CString();
     return url.IsEmpty() ? CString(_T("#")) : url;
 }
 
 } // namespace
+
+CString SiteAttribute(const CXmlElement& element, LPCWSTR lpszName)
+{
+    const CString::View wanted(lpszName);
+    CString::View found;
+    element.ForEachAttribute([&](CString::View name, CString::View value) {
+        if (name == wanted)
+            found = value;
+    });
+    return CString(found);
+}
 
 const CXmlElement* FindCurrentPage(const CXmlElement& root)
 {

@@ -5,6 +5,11 @@
 
 #include "site/XmlDocument.h"
 
+// An attribute's value (of equal names the last), or empty; read with the
+// element's inline reading of its pairs, so that the tool calls nothing of
+// the module.
+CString SiteAttribute(const CXmlElement& element, LPCWSTR lpszName);
+
 // The first "page" element whose "current_page" is "true" (names and the
 // value in any case), searched in document order below the root; or null.
 const CXmlElement* FindCurrentPage(const CXmlElement& root);
