@@ -20,7 +20,7 @@ const LPCWSTR kLastExpanded = L"LastExpanded";
 
 bool IsFolder(const CXmlElement* pElement)
 {
-    return pElement->m_strName.CompareNoCase(_T("folder")) == 0;
+    return pElement->IsNamed(_T("folder"));
 }
 
 } // namespace
@@ -82,9 +82,10 @@ void CSelectPageDlg::AddChildren(CXmlElement* pParent, HTREEITEM hParent)
 {
     // Unclosed tags make trees of any depth: the walk keeps its own stack.
     WalkSiteTree(*m_pDocument, pParent, hParent, [this](CXmlElement* pChild, HTREEITEM hUnder) {
-        pChild->m_strName.MakeLower(); // the document keeps the lower-case name
-        bool bFolder = pChild->m_strName == _T("folder");
-        if (!bFolder && pChild->m_strName != _T("page"))
+        // Names are matched with the letter case folded; the document's
+        // names are views into its text and stay as written.
+        bool bFolder = pChild->IsNamed(_T("folder"));
+        if (!bFolder && !pChild->IsNamed(_T("page")))
             return std::optional<HTREEITEM>();
         int nImage = bFolder ? kFolderImage : kPageImage;
         HTREEITEM hItem = m_ctrlTree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM,
