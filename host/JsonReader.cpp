@@ -36,18 +36,18 @@ size_t Utf8SuffixStart(std::string_view text, size_t n)
     return start;
 }
 
-int HexValue(char c)
+} // namespace
+
+int HexValue(unsigned c)
 {
     if (c >= '0' && c <= '9')
-        return c - '0';
+        return static_cast<int>(c - '0');
     if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+        return static_cast<int>(c - 'a' + 10);
     if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+        return static_cast<int>(c - 'A' + 10);
     return -1;
 }
-
-} // namespace
 
 std::string ShortText(std::string_view text)
 {
@@ -217,7 +217,7 @@ private:
             char e = m_text[m_pos];
             if (e == 'u') {
                 for (size_t i = 1; i <= 4; ++i) {
-                    if (m_pos + i >= m_text.size() || HexValue(m_text[m_pos + i]) < 0) {
+                    if (m_pos + i >= m_text.size() || HexValue(static_cast<unsigned char>(m_text[m_pos + i])) < 0) {
                         m_pos += i;
                         Fail("expected four hexadecimal digits after \\u");
                     }
@@ -364,7 +364,7 @@ CString JsonDocument::Value::Text() const
         if (e == 'u') {
             unsigned unit = 0;
             for (size_t k = 2; k < 6; ++k)
-                unit = unit << 4 | static_cast<unsigned>(HexValue(text[i + k]));
+                unit = unit << 4 | static_cast<unsigned>(HexValue(static_cast<unsigned char>(text[i + k])));
             s.push_back(static_cast<WCHAR>(unit));
             i += 6;
         } else {

@@ -35,6 +35,9 @@ struct JsonPath {
 // A text as a message quotes it: a long one keeps its first characters.
 std::string ShortText(std::string_view text);
 
+// The value of a hexadecimal digit (either case), or -1.
+int HexValue(unsigned c);
+
 struct JsonError {
     std::string strPath;    // the key path ("" when the error has no place in the tree)
     std::string strProblem; // "duplicate key", "syntax error at line 1, column 10: ..."

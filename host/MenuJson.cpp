@@ -124,17 +124,6 @@ int32_t ReadInt32(const JsonValue& value, const JsonPath& path)
                                             std::numeric_limits<int32_t>::max(), "an integer"));
 }
 
-int HexDigit(WCHAR c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A COLORREF: a number, or "#RRGGBB" (red lands in the lowest byte).
 COLORREF ReadColour(const JsonValue& value, const JsonPath& path)
 {
@@ -145,7 +134,7 @@ COLORREF ReadColour(const JsonValue& value, const JsonPath& path)
     uint32_t rgb = 0;
     bool ok = text.GetLength() == 7 && text[0] == '#';
     for (int i = 1; ok && i < 7; ++i) {
-        int digit = HexDigit(text[i]);
+        int digit = HexValue(text[i]);
         ok = digit >= 0;
         rgb = rgb << 4 | static_cast<uint32_t>(digit);
     }
