@@ -146,7 +146,10 @@ CString PreparePublishFolder(LPCWSTR lpszFolder, LPCWSTR lpszPath, CStringArray&
 {
     // The folder is used as a prefix: it ends with its separator.
     const CString folder = PublishSubFolder(lpszPath, arrFolders);
-    CreateDirectoryPath(CString(lpszFolder) + folder);
+    // A folder that runs through a link planted in the publish folder is not
+    // made: it would be made wherever the link points.
+    if (!FwHasLinkBelow(lpszFolder, folder))
+        CreateDirectoryPath(CString(lpszFolder) + folder);
     return folder.IsEmpty() ? CString() : folder + _T("\\");
 }
 
@@ -156,17 +159,17 @@ void CopyItemFiles(LPCWSTR lpszFolder, const CMenuItem& item, CStringArray& arrF
     if (start >= 0) {
         const CString source = item.m_strURL.Mid(start + kFileSchemeLength);
         const CString subFolder = PreparePublishFolder(lpszFolder, source, arrFolders);
-        CString target(lpszFolder);
-        if (!subFolder.IsEmpty()) {
-            target += subFolder;
-            CreateDirectoryPath(target);
-        }
         // A name with slashes or dots of its own would reach outside the
-        // target folder; such a copy is not made. Copy failures are ignored:
-        // the markup points to the published place either way.
+        // target folder, and so would a sub-folder that is a link planted in
+        // the publish folder: such a copy is not made. Copy failures are
+        // ignored: the markup points to the published place either way.
         const CString name = GetLinkedFileCopyName(source);
-        if (!name.IsEmpty())
+        if (!name.IsEmpty() && !FwHasLinkBelow(lpszFolder, subFolder)) {
+            const CString target = CString(lpszFolder) + subFolder;
+            if (!subFolder.IsEmpty())
+                CreateDirectoryPath(target);
             FwCopyFile(source, target + name, FALSE);
+        }
     }
     for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
         CopyItemFiles(lpszFolder, item.m_arrChildren.GetAt(i), arrFolders);

@@ -1,5 +1,7 @@
 #include "framework/base/FileSystem.h"
 
+#include "framework/base/String.h"
+
 #ifdef _WIN32
 
 BOOL FwCreateDirectory(LPCWSTR lpszPath)
@@ -12,10 +14,19 @@ BOOL FwCopyFile(LPCWSTR lpszSource, LPCWSTR lpszTarget, BOOL bFailIfExists)
     return ::CopyFileW(lpszSource, lpszTarget, bFailIfExists) ? TRUE : FALSE;
 }
 
+namespace {
+
+bool IsLink(const CString& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+} // namespace
+
 #else
 
 #include "framework/base/Convert.h"
-#include "framework/base/String.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -69,6 +80,12 @@ bool WriteAll(int fd, const char* data, ssize_t count)
         count -= n;
     }
     return true;
+}
+
+bool IsLink(const CString& path)
+{
+    struct stat info;
+    return ::lstat(NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 } // namespace
@@ -130,3 +147,23 @@ BOOL FwCopyFile(LPCWSTR lpszSource, LPCWSTR lpszTarget, BOOL bFailIfExists)
 }
 
 #endif
+
+BOOL FwHasLinkBelow(LPCWSTR lpszFolder, LPCWSTR lpszRelative)
+{
+    auto isSeparator = [](WCHAR c) { return c == '\\' || c == '/'; };
+    CString path(lpszFolder ? lpszFolder : _T(""));
+    if (!path.IsEmpty() && !isSeparator(path[path.GetLength() - 1]))
+        path += _T("\\");
+    const int nFolder = path.GetLength();
+    const CString relative(lpszRelative ? lpszRelative : _T(""));
+    // Each component is looked at once it is whole: at its separator, or at
+    // the end of the text.
+    for (int i = 0; i <= relative.GetLength(); ++i) {
+        const bool bWhole = i == relative.GetLength() || isSeparator(relative[i]);
+        if (bWhole && path.GetLength() > nFolder && !isSeparator(path[path.GetLength() - 1]) && IsLink(path))
+            return TRUE;
+        if (i < relative.GetLength())
+            path += relative[i];
+    }
+    return FALSE;
+}

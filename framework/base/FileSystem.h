@@ -15,3 +15,10 @@ FW_API BOOL FwCreateDirectory(LPCWSTR lpszPath);
 // bFailIfExists. FALSE when the source cannot be read, the target cannot be
 // written, or both name the same file (which is then left as it was).
 FW_API BOOL FwCopyFile(LPCWSTR lpszSource, LPCWSTR lpszTarget, BOOL bFailIfExists);
+
+// Whether a folder on the way from lpszFolder down through lpszRelative (its
+// components separated by backslashes or slashes) is a symbolic link or, on
+// Windows, another reparse point such as a junction. lpszFolder itself is
+// not looked at: it is the caller's. Components that do not exist yet are no
+// links.
+FW_API BOOL FwHasLinkBelow(LPCWSTR lpszFolder, LPCWSTR lpszRelative);

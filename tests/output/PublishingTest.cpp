@@ -298,6 +298,30 @@ TEST_F(PublishFolder, AFileLinkedFromThePublishFolderItselfIsKept)
 }
 #endif
 
+// A folder link planted in the publish folder would take the copies, and the
+// folders made for them, wherever it points: nothing is made through it.
+#ifndef _WIN32
+TEST_F(PublishFolder, NothingIsCopiedThroughAFolderLinkInThePublishFolder)
+{
+    WriteFile(m_root / "src" / "doc.pdf", "pdf");
+    WriteFile(m_root / "src" / "pic.png", "png");
+    fs::create_directories(m_root / "elsewhere");
+    fs::create_directory_symlink("../elsewhere", m_root / "site" / "files");
+    fs::create_directory_symlink("../elsewhere", m_root / "site" / "deep");
+    auto ext = NewObject();
+    SetFolders(*ext, {"pdf|files", "png|deep\\images"});
+    SetItems(*ext, {{"Doc", SourceLink("doc.pdf").c_str()}, {"Pic", SourceLink("pic.png").c_str()}});
+    ext->CopyFiles(m_site, _T(""));
+    EXPECT_TRUE(fs::is_empty(m_root / "elsewhere"));
+    EXPECT_TRUE(fs::is_symlink(m_root / "site" / "files"));
+
+    EXPECT_FALSE(FwHasLinkBelow(m_site, _T("files2\\x")));
+    EXPECT_TRUE(FwHasLinkBelow(m_site, _T("files")));
+    EXPECT_TRUE(FwHasLinkBelow(m_site, _T("files\\")));
+    EXPECT_TRUE(FwHasLinkBelow(m_site, _T("deep/images")));
+}
+#endif
+
 TEST_F(PublishFolder, FileLayerCopyRules)
 {
     WriteFile(m_root / "src" / "a.bin", std::string("\0\1\2binary\xFF", 10));
