@@ -2,6 +2,7 @@
 
 #include "output/LinkList.h"
 #include "site/TextScan.h"
+#include "site/XmlDocument.h"
 
 #include <mutex>
 
@@ -50,52 +51,6 @@ void AppendIndent(CString& strHtml, int nLevel)
 {
     if (nLevel > 0)
         strHtml.Str().append(3 * static_cast<size_t>(nLevel), ' ');
-}
-
-// Appends a text, up to its first NUL, made safe for markup (see EscapeText);
-// with a space text, each U+0020 becomes that text in the same pass (a space
-// is never escaped, so this is the same as replacing the spaces afterwards).
-void AppendEscaped(CString& strOut, CString::View text, CString::View space = {})
-{
-    const bool bSpace = !space.empty();
-    size_t run = 0; // start of the code units written as they are
-    for (size_t i = ScanForEntity(text.data(), 0, text.size(), bSpace); i < text.size();
-         i = ScanForEntity(text.data(), i + 1, text.size(), bSpace)) {
-        const unsigned c = text[i];
-        if (c == 0) {
-            text = text.substr(0, i);
-            break;
-        }
-        strOut += text.substr(run, i - run);
-        if (c == '&') {
-            Put(strOut, _T("&amp;"));
-        } else if (c == '<') {
-            Put(strOut, _T("&lt;"));
-        } else if (c == '>') {
-            Put(strOut, _T("&gt;"));
-        } else if (c == ' ') {
-            strOut += space;
-        } else {
-            // A surrogate pair is one character and one reference; a lone
-            // surrogate names no character and becomes U+FFFD.
-            unsigned codePoint = c;
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-                codePoint = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
-            else if (c >= 0xD800 && c < 0xE000)
-                codePoint = 0xFFFD;
-            // "&#", at most seven digits, ";".
-            WCHAR reference[10];
-            size_t n = sizeof(reference) / sizeof(reference[0]);
-            reference[--n] = ';';
-            for (unsigned value = codePoint; value; value /= 10)
-                reference[--n] = static_cast<WCHAR>('0' + value % 10);
-            reference[--n] = '#';
-            reference[--n] = '&';
-            strOut += CString::View(reference + n, sizeof(reference) / sizeof(reference[0]) - n);
-        }
-        run = i + 1;
-    }
-    strOut += text.substr(run);
 }
 
 // The lengths of the fragments last built, by the item array they came
@@ -147,7 +102,7 @@ CString EscapeText(LPCWSTR lpszText)
 {
     CString out;
     if (lpszText)
-        AppendEscaped(out, CString::View(lpszText, ScanLength(lpszText)));
+        AppendEntityEncoded(out, CString::View(lpszText, ScanLength(lpszText)));
     return out;
 }
 
@@ -215,7 +170,7 @@ void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStri
     }
     // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
     // keeps its "&" escaped.
-    AppendEscaped(strHtml, item.m_strText.view(), CString::View(_T("&nbsp;")));
+    AppendEntityEncoded(strHtml, item.m_strText.view(), CString::View(_T("&nbsp;")));
 
     if (hasChildren) {
         Put(strHtml, _T("</a>\r\n"));

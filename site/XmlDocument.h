@@ -144,6 +144,13 @@ void CXmlElement::ReadPairs(View text, Visit visit, Find find)
     }
 }
 
+// Appends text, up to its first NUL, made safe for markup: "&", "<" and ">"
+// become entities; every character of 128 or more a decimal reference of its
+// code point ("&#233;", a surrogate pair "&#128512;", a lone surrogate
+// "&#65533;"); quotes and everything else below 128 pass unchanged, except
+// that with a space text each U+0020 becomes that text in the same pass.
+TRESSLIN_API void AppendEntityEncoded(CString& strOut, CString::View text, CString::View space = {});
+
 class TRESSLIN_API CXmlDocument {
 public:
     CXmlDocument();
@@ -168,10 +175,8 @@ public:
     // Classifies a tag text (with its "<" and ">") and returns the text without
     // the brackets, the end tag's "/" and the empty tag's closing "/".
     static TagKind ParseTag(const CString& strTag, CString& strText);
-    // Makes a text safe for markup, one UTF-16 code unit at a time up to the
-    // terminating zero: "&", "<" and ">" become entities, every code unit of
-    // 128 or more a decimal reference ("&#233;"; a surrogate pair gives two);
-    // quotes and everything else below 128 pass unchanged.
+    // A text up to its terminating zero made safe for markup (see
+    // AppendEntityEncoded).
     static CString EncodeEntities(LPCWSTR lpszText);
 
     CXmlElement m_root;
