@@ -12,7 +12,7 @@ void RunSite(const Invocation& invocation, std::string& strStdout)
     std::unique_ptr<Module> module = LoadModule(invocation);
     Extension object = module->Create();
     object->SetSiteStructure(text);
-    strStdout += SiteToJson(object->m_docSiteStructure.m_root);
+    AppendSiteJson(strStdout, object->m_docSiteStructure.m_root);
 }
 
 } // namespace

@@ -34,9 +34,8 @@ void AppendElementHead(std::string& out, const CXmlElement& element)
 
 } // namespace
 
-std::string SiteToJson(const CXmlElement& root)
+void AppendSiteJson(std::string& out, const CXmlElement& root)
 {
-    std::string out;
     // Each open element with its next child to print.
     std::vector<std::pair<const CXmlElement*, const CXmlElement*>> stack;
     AppendElementHead(out, root);
@@ -56,5 +55,4 @@ std::string SiteToJson(const CXmlElement& root)
         stack.emplace_back(pChild, pChild->GetFirstChildElement());
     }
     out += '\n';
-    return out;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
-// One line of compact JSON and a line feed. The walk keeps its own stack and
-// the text has no indentation, so trees of any depth print in linear time.
-std::string SiteToJson(const CXmlElement& root);
+// Appends one line of compact JSON and a line feed to out. The walk keeps its
+// own stack and the text has no indentation, so trees of any depth print in
+// linear time; the text is written where it is kept, never copied whole.
+void AppendSiteJson(std::string& out, const CXmlElement& root);

@@ -165,29 +165,33 @@ TEST_F(HostTool, DevicesAreNotRead)
     EXPECT_FAILURE(Run({"site", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
 }
 
-// The memory a site text takes stays in proportion to it. The bound is loose
-// for now: the element tree holds far more per element than it needs.
+// The memory a site text takes stays in proportion to it: 5 MB of ">" make
+// one element each, which the element tree holds in at most 60 bytes. The
+// publish reads the text and walks the tree, and prints nothing of it.
 TEST_F(HostTool, SiteTextOfAngleBracketsHasBoundedMemory)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
 #endif
-    const std::string brackets(5u << 20, '>');
+    const size_t kBrackets = 5u << 20;
+    const std::string brackets(kBrackets, '>');
     const struct {
         const char* name;
         std::string text;
+        long nElements;
     } shapes[] = {
-        {"text only", brackets},
-        {"inside an element", "<site>" + brackets + "</site>"},
+        {"text only", brackets, 1},
+        {"inside an element", "<site>" + brackets + "</site>", static_cast<long>(kBrackets)},
     };
-    const long kBoundKilobytes = 3l << 20;
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.name);
         Write("site.xml", shape.text);
-        ProcessResult result = Run({"site", "site.xml"});
+        ProcessResult result = Run({"publish", "menu.bin", "--out", "out", "--site", "site.xml"});
         EXPECT_SUCCESS(result);
         EXPECT_GT(result.nPeakKilobytes, 0);
-        EXPECT_LT(result.nPeakKilobytes, kBoundKilobytes);
+        // The tree, the text in two forms and the tool itself.
+        EXPECT_LT(result.nPeakKilobytes, (60 * shape.nElements + (48l << 20)) / 1024);
     }
 }
 
