@@ -69,6 +69,15 @@ void CIconComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
     lpMeasureItemStruct->itemHeight = kItemHeight;
 }
 
+void CIconComboBox::ApplyEntryHeight()
+{
+    MEASUREITEMSTRUCT mis = {};
+    mis.CtlType = ODT_COMBOBOX;
+    mis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    MeasureItem(&mis);
+    SetItemHeight(0, mis.itemHeight);
+}
+
 void CIconComboBox::OnDestroy()
 {
     AfxFreeItemBlocks(*this);

@@ -2,8 +2,9 @@
 // entry n is the catalogue's row n - 1 (IconTable.h), and is drawn with that
 // row's glyph in the icon font, so the hosting dialog fills the list in
 // catalogue order and never sorts it. The list is owner-drawn with a fixed
-// height; the hosting dialog sets the selection field's height itself, since
-// the measuring message arrives before the control is attached.
+// height. The measuring message arrives before the control is attached, so
+// the hosting dialog applies the entries' height (ApplyEntryHeight) and sets
+// the selection field's height itself.
 #pragma once
 
 #include "framework/win/Controls.h"
@@ -18,6 +19,9 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    // Gives the dropped list's entries the height MeasureItem names; called
+    // once the combo is attached.
+    void ApplyEntryHeight();
 
 protected:
     void OnDestroy();

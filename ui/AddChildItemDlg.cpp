@@ -236,6 +236,7 @@ BOOL CAddChildItemDlg::OnInitDialog()
         SetWindowText(_T("Edit Menu Item"));
 
     m_cbIcon.SetItemHeight(-1, static_cast<UINT>(pLinkType->GetItemHeight(-1)));
+    m_cbIcon.ApplyEntryHeight();
     m_cbIcon.SendMessage(WM_SETREDRAW, FALSE);
     m_cbIcon.AddString(_T("(None)"));
     for (const IconEntry& entry : IconTable)

@@ -83,6 +83,7 @@ int wmain(int argc, wchar_t** argv)
         if (!icons.SubclassWindow(hCombo))
             return 1;
         icons.SetItemHeight(-1, 18);
+        icons.ApplyEntryHeight();
         icons.AddString(L"(None)");
         for (const IconEntry& entry : IconTable)
             icons.AddString(entry.pszName);

@@ -271,6 +271,8 @@ TEST(ItemDialogTest, AddStartsAsAPageLinkWithTheCurrentPagesBookmarks)
         EXPECT_EQ(ShownLinkRow(hDialog), L"page select");
         EXPECT_EQ(Selection(hDialog, IDC_ITEM_ICON), 0);
         EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_ICON, CB_GETCOUNT, 0, 0), 637);
+        // The dropped list's entries are as high as the list measures them.
+        EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_ICON, CB_GETITEMHEIGHT, 0, 0), 18);
         // The current page's bookmarks: the blank entry and "intro".
         EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_BOOKMARK, CB_GETCOUNT, 0, 0), 2);
         EXPECT_TRUE(Enabled(hDialog, IDOK));
