@@ -255,19 +255,27 @@ private:
             const JsonPath path = JsonPath::Element(pPath, count);
             ReadValue(&path, nDepth);
             ++count;
-            SkipSpace();
-            if (m_pos < m_text.size() && m_text[m_pos] == ',') {
-                ++m_pos;
-                SkipSpace();
-                continue;
-            }
-            if (m_pos < m_text.size() && m_text[m_pos] == ']')
+            if (!NextMember(']'))
                 break;
-            Fail("expected ',' or ']', found " + Found());
         }
         ++m_pos;
         m_doc.m_nodes[node].nCount = count;
         return node;
+    }
+
+    // After a member or element: true past a ',' (another follows), false at
+    // the container's closing character, which stays to be consumed.
+    bool NextMember(char cClose)
+    {
+        SkipSpace();
+        if (m_pos < m_text.size() && m_text[m_pos] == ',') {
+            ++m_pos;
+            SkipSpace();
+            return true;
+        }
+        if (m_pos < m_text.size() && m_text[m_pos] == cClose)
+            return false;
+        Fail(std::string("expected ',' or '") + cClose + "', found " + Found());
     }
 
     size_t ReadObject(const JsonPath* pPath, size_t nDepth)
@@ -299,15 +307,8 @@ private:
             SkipSpace();
             ReadValue(&path, nDepth);
             ++count;
-            SkipSpace();
-            if (m_pos < m_text.size() && m_text[m_pos] == ',') {
-                ++m_pos;
-                SkipSpace();
-                continue;
-            }
-            if (m_pos < m_text.size() && m_text[m_pos] == '}')
+            if (!NextMember('}'))
                 break;
-            Fail("expected ',' or '}', found " + Found());
         }
         ++m_pos;
         m_doc.m_nodes[node].nCount = count;

@@ -268,8 +268,7 @@ void CPropertiesDlg::OnEdit()
 
 void CPropertiesDlg::OnDelete()
 {
-    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
-    if (hItem && hItem != m_hRoot)
+    if (HTREEITEM hItem = SelectedMenuItem())
         m_ctrlTree.DeleteItem(hItem);
 }
 
@@ -362,10 +361,16 @@ void CPropertiesDlg::SelectMoved(HTREEITEM hItem)
         m_ctrlTree.SelectItem(hItem);
 }
 
-void CPropertiesDlg::OnMoveUp()
+HTREEITEM CPropertiesDlg::SelectedMenuItem()
 {
     HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
-    if (!hItem || hItem == m_hRoot)
+    return hItem == m_hRoot ? nullptr : hItem;
+}
+
+void CPropertiesDlg::OnMoveUp()
+{
+    HTREEITEM hItem = SelectedMenuItem();
+    if (!hItem)
         return;
     HTREEITEM hPrevious = m_ctrlTree.GetPrevSiblingItem(hItem);
     if (!hPrevious)
@@ -376,8 +381,8 @@ void CPropertiesDlg::OnMoveUp()
 
 void CPropertiesDlg::OnMoveDown()
 {
-    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
-    if (!hItem || hItem == m_hRoot)
+    HTREEITEM hItem = SelectedMenuItem();
+    if (!hItem)
         return;
     HTREEITEM hNext = m_ctrlTree.GetNextSiblingItem(hItem);
     if (!hNext)
@@ -387,8 +392,8 @@ void CPropertiesDlg::OnMoveDown()
 
 void CPropertiesDlg::OnMoveLeft()
 {
-    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
-    if (!hItem || hItem == m_hRoot)
+    HTREEITEM hItem = SelectedMenuItem();
+    if (!hItem)
         return;
     HTREEITEM hParent = m_ctrlTree.GetParentItem(hItem);
     if (!hParent || hParent == m_hRoot)
@@ -398,8 +403,8 @@ void CPropertiesDlg::OnMoveLeft()
 
 void CPropertiesDlg::OnMoveRight()
 {
-    HTREEITEM hItem = m_ctrlTree.GetSelectedItem();
-    if (!hItem || hItem == m_hRoot)
+    HTREEITEM hItem = SelectedMenuItem();
+    if (!hItem)
         return;
     HTREEITEM hPrevious = m_ctrlTree.GetPrevSiblingItem(hItem);
     if (!hPrevious)

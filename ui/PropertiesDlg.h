@@ -73,6 +73,8 @@ private:
     void InsertRoot();
     HTREEITEM InsertItemNode(HTREEITEM hParent, const CMenuItem& item, HTREEITEM hInsertAfter = TVI_LAST);
     CMenuItem* ItemData(HTREEITEM hItem) const;
+    // The selected node, or null when none is selected or the root is.
+    HTREEITEM SelectedMenuItem();
     // Selects the node a move returned; a null node means nothing moved.
     void SelectMoved(HTREEITEM hItem);
     // The tree's own drag image of the node, or one drawn here from its icon
