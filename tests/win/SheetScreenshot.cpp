@@ -68,6 +68,12 @@ int wmain(int argc, wchar_t** argv)
     if (!hHost || !pObject)
         return 1;
     pObject->SetSiteStructure(kSite);
+    // Paste is offered only for menu items on the clipboard: an empty one
+    // shows the page as it starts when nothing was copied.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     auto link = kItemLinks.find(what);
     if (link != kItemLinks.end())
         pObject->m_arrItems[0].m_strURL = link->second;
@@ -116,11 +122,17 @@ int wmain(int argc, wchar_t** argv)
     });
     if (what == L"drag") {
         steps.push_back([&](ModalDriver&) {
+            // The page looks up the window under the drop point: the drag
+            // starts once the raised sheet is what the screen shows there.
+            POINT over = NodeCentre(page.hTree, FindNode(page.hTree, L"HOME"));
+            over.x += 20;
+            POINT onScreen = over;
+            ClientToScreen(page.hTree, &onScreen);
+            if (WindowFromPoint(onScreen) != page.hTree)
+                return false;
             POINT from = NodeCentre(page.hTree, FindNode(page.hTree, L"BLOG/CSS"));
             PostMessageW(page.hTree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 12, from.y + 12));
             SendMessageW(page.hTree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-            POINT over = NodeCentre(page.hTree, FindNode(page.hTree, L"HOME"));
-            over.x += 20;
             MapWindowPoints(page.hTree, page.hPage, &over, 1);
             SendMessageW(page.hPage, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
             return true;
