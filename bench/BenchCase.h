@@ -17,13 +17,13 @@ void RegisterPair(const std::string& name, const std::string& size, void (*ours)
 constexpr long long kItemCounts[] = {1000, 10000, 100000};
 constexpr long long kSiteMegabytes[] = {1, 10};
 
-// The run time of each repetition at a case's largest size: those runs take
-// tens of milliseconds, share the last-level cache with whatever else the
-// machine does, and need more iterations than the default gives for their
-// medians to repeat.
-inline double LongRunSeconds(bool bLargest)
+// The run time of each repetition of a case whose working set outgrows the
+// core's own caches (10,000 items and more, the 10 MB text): those runs share
+// the last-level cache with whatever else the machine does, and short
+// repetitions of them scattered by a third or more within one run.
+inline double LongRunSeconds(bool bLarge)
 {
-    return bLargest ? 1.0 : 0;
+    return bLarge ? 1.0 : 0;
 }
 
 // Heap accounting: while a HeapPeak lives, every allocation through operator

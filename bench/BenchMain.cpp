@@ -105,6 +105,10 @@ int main(int argc, char** argv)
 {
     // The largest blocks (a 10 MB text in UTF-16, the markup of 100,000
     // items) stay on the heap, and freed memory is kept for the next run.
+    // Small blocks are freed straight into the bins: the fast bins' deferred
+    // merging ran at moments that depended on what ran before, and moved
+    // the item cases' medians by half between runs.
+    mallopt(M_MXFAST, 0);
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);

@@ -297,7 +297,7 @@ void RegisterItemCases()
 {
     for (long long n : kItemCounts) {
         const std::string size = std::to_string(n) + " items";
-        const double seconds = LongRunSeconds(n == kItemCounts[std::size(kItemCounts) - 1]);
+        const double seconds = LongRunSeconds(n >= 10000);
         RegisterPair("load-record", size, LoadOurs, LoadFlatPeer, n, seconds);
         RegisterPair("load-record-tree", size, LoadOurs, LoadTreePeer, n, seconds);
         RegisterPair("store-record", size, StoreOurs, StorePeer, n, seconds);
