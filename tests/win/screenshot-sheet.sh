@@ -31,9 +31,9 @@ trap 'rm -rf "$work"' EXIT
 windows_path() { echo "Z:${1//\//\\}"; }
 
 status=0
-for spec in "${shots[@]}"; do
-    shot=${spec%%:*}
-    argument=${spec#*:}
+for request in "${shots[@]}"; do
+    shot=${request%%:*}
+    argument=${request#*:}
     out=$artifacts/$shot.png
     rm -f "$out" "$work/ready" "$work/done"
     "$wine_run" "$prefix" "$program" "$argument" "$(windows_path "$work/ready")" "$(windows_path "$work/done")" &
