@@ -142,15 +142,32 @@ void CopyMenuFiles(LPCWSTR lpszFolder, const CMenuItemArray& arrItems, CStringAr
         CopyItemFiles(lpszFolder, arrItems.GetAt(i), arrFolders);
 }
 
+namespace {
+
+// Creates a sub-folder of the publish folder, unless a link planted in the
+// publish folder stands on its way: the folder would be made wherever the
+// link points. Whether the sub-folder may be written into.
+bool MakeSubFolder(LPCWSTR lpszFolder, const CString& folder)
+{
+    if (FwHasLinkBelow(lpszFolder, folder))
+        return false;
+    CreateDirectoryPath(CString(lpszFolder) + folder);
+    return true;
+}
+
+// A sub-folder as a path prefix: with its separator, or empty.
+CString FolderPrefix(const CString& folder)
+{
+    return folder.IsEmpty() ? CString() : folder + _T("\\");
+}
+
+} // namespace
+
 CString PreparePublishFolder(LPCWSTR lpszFolder, LPCWSTR lpszPath, CStringArray& arrFolders)
 {
-    // The folder is used as a prefix: it ends with its separator.
     const CString folder = PublishSubFolder(lpszPath, arrFolders);
-    // A folder that runs through a link planted in the publish folder is not
-    // made: it would be made wherever the link points.
-    if (!FwHasLinkBelow(lpszFolder, folder))
-        CreateDirectoryPath(CString(lpszFolder) + folder);
-    return folder.IsEmpty() ? CString() : folder + _T("\\");
+    MakeSubFolder(lpszFolder, folder);
+    return FolderPrefix(folder);
 }
 
 void CopyItemFiles(LPCWSTR lpszFolder, const CMenuItem& item, CStringArray& arrFolders)
@@ -158,18 +175,15 @@ void CopyItemFiles(LPCWSTR lpszFolder, const CMenuItem& item, CStringArray& arrF
     const int start = item.m_strURL.Find(kFileScheme);
     if (start >= 0) {
         const CString source = item.m_strURL.Mid(start + kFileSchemeLength);
-        const CString subFolder = PreparePublishFolder(lpszFolder, source, arrFolders);
+        const CString folder = PublishSubFolder(source, arrFolders);
+        const bool bInside = MakeSubFolder(lpszFolder, folder);
         // A name with slashes or dots of its own would reach outside the
-        // target folder, and so would a sub-folder that is a link planted in
-        // the publish folder: such a copy is not made. Copy failures are
-        // ignored: the markup points to the published place either way.
+        // target folder, and so would a sub-folder reached through a planted
+        // link: such a copy is not made. Copy failures are ignored: the
+        // markup points to the published place either way.
         const CString name = GetLinkedFileCopyName(source);
-        if (!name.IsEmpty() && !FwHasLinkBelow(lpszFolder, subFolder)) {
-            const CString target = CString(lpszFolder) + subFolder;
-            if (!subFolder.IsEmpty())
-                CreateDirectoryPath(target);
-            FwCopyFile(source, target + name, FALSE);
-        }
+        if (bInside && !name.IsEmpty())
+            FwCopyFile(source, CString(lpszFolder) + FolderPrefix(folder) + name, FALSE);
     }
     for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
         CopyItemFiles(lpszFolder, item.m_arrChildren.GetAt(i), arrFolders);

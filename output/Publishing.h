@@ -21,8 +21,9 @@ TRESSLIN_API void AddPageFonts(const CMenuSettings& settings, CStringArray& arrF
 TRESSLIN_API void CopyMenuFiles(LPCWSTR lpszFolder, const CMenuItemArray& arrItems, CStringArray& arrFolders);
 // One item's linked file, and its children's.
 TRESSLIN_API void CopyItemFiles(LPCWSTR lpszFolder, const CMenuItem& item, CStringArray& arrFolders);
-// Creates the sub-folder of lpszFolder that the file lpszPath is published in;
-// returns it with a trailing backslash, or empty for the folder itself.
+// Creates the sub-folder of lpszFolder that the file lpszPath is published in
+// (not through a link planted in lpszFolder); returns it with a trailing
+// backslash, or empty for the folder itself.
 TRESSLIN_API CString PreparePublishFolder(LPCWSTR lpszFolder, LPCWSTR lpszPath, CStringArray& arrFolders);
 // The publish sub-folder of a file, from its extension: the last entry
 // "extension|folder" of the table that matches, case aside; empty when none
