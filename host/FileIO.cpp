@@ -297,8 +297,8 @@ std::string ReadFileBytes(const std::string& strPath)
     }
 }
 
-PendingFile::PendingFile(const std::filesystem::path& path, const std::string& strName)
-    : m_target(FollowLinks(path, strName)), m_strName(strName)
+PendingFile::PendingFile(const std::filesystem::path& path, const std::string& strName, LinkAtTarget link)
+    : m_target(link == LinkAtTarget::replace ? path : FollowLinks(path, strName)), m_strName(strName)
 {
     InstallInterruptHandlers();
     // The name is random and the file is made exclusively, so nothing planted
@@ -325,7 +325,7 @@ PendingFile::PendingFile(const std::filesystem::path& path, const std::string& s
         m_fd = fd;
         // A replaced file keeps its permission bits.
         struct stat info;
-        if (::stat(m_target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (::lstat(m_target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             ::fchmod(fd, info.st_mode & 07777);
 #endif
         m_temporary = temporary;
@@ -406,9 +406,10 @@ void PendingFile::Commit()
     ClearPending();
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const std::string& strName)
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const std::string& strName,
+                         LinkAtTarget link)
 {
-    PendingFile file(path, strName);
+    PendingFile file(path, strName, link);
     file.Write(bytes);
     file.Commit();
 }
