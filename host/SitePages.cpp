@@ -112,8 +112,10 @@ SiteFolders CheckSiteFolders(const fs::path& source, const fs::path& out)
     const std::string name = PathToUtf8(source);
     std::error_code error;
     const fs::file_status status = fs::status(source, error);
-    if (!fs::exists(status))
-        throw InputError(name, "cannot read the folder (" + (error ? error.message() : std::string("it does not exist")) + ")");
+    if (status.type() == fs::file_type::not_found)
+        throw InputError(name, "cannot read the folder (it does not exist)");
+    if (error)
+        throw InputError(name, "cannot read the folder (" + error.message() + ")");
     if (!fs::is_directory(status))
         throw InputError(name, "cannot read the folder (it is not a folder)");
     const fs::path src = Canonical(source);
