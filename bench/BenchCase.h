@@ -47,3 +47,4 @@ private:
 void RegisterItemCases();
 void RegisterSiteCases();
 void RegisterJsonImportCases();
+void RegisterSitePublishCases();
