@@ -3,15 +3,12 @@
 // point; beside it the least a site publish does: the same pages read, one
 // fixed fragment put at the marker, each page written the same safe way.
 #include "BenchCase.h"
-#include "host/Commands.h"
 #include "host/FileIO.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,26 +17,6 @@ namespace {
 constexpr long long kPageCounts[] = {100, 1000, 10000};
 constexpr size_t kPageBytes = 20 * 1024;
 constexpr int kPagesPerFolder = 100;
-
-struct Folder {
-    fs::path path = fs::temp_directory_path() / ("tresslin-site-bench-" + std::to_string(getpid()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() { fs::remove_all(path); }
-};
-
-const fs::path& Files()
-{
-    static const Folder folder;
-    return folder.path;
-}
-
-std::string Run(const std::vector<std::string>& words)
-{
-    std::string out;
-    if (RunTool(words, out) != 0)
-        throw std::runtime_error("tresslin " + words[0] + " failed");
-    return out;
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
@@ -78,7 +55,7 @@ const Site& SiteOf(const benchmark::State& state)
     auto it = cache.find(n);
     if (it != cache.end())
         return it->second;
-    const fs::path root = Files() / std::to_string(n);
+    const fs::path root = BenchFiles() / ("site-" + std::to_string(n));
     std::string xml = "<site>\n";
     for (long long i = 0; i < n; ++i) {
         if (i % kPagesPerFolder == 0)
@@ -90,7 +67,7 @@ const Site& SiteOf(const benchmark::State& state)
     for (const char* name : {"jquery-1.11.1.min.js", "jquery.ui.effect.min.js", "fontawesome-webfont.ttf",
                              "font-awesome.min.css"})
         WriteFile(root / "res" / name, std::string("/*") + name + "*/");
-    Run({"new", (root / "menu.bin").string()});
+    RunTresslin({"new", (root / "menu.bin").string()});
     return cache.emplace(n, Site{root, n}).first->second;
 }
 
@@ -103,14 +80,14 @@ void PublishOurs(benchmark::State& state)
         "--resources", (site.root / "res").string(),
     };
     for (auto _ : state)
-        benchmark::DoNotOptimize(Run(words));
+        benchmark::DoNotOptimize(RunTresslin(words));
 }
 
 void PublishPeer(benchmark::State& state)
 {
     const Site& site = SiteOf(state);
     // The sample menu's fragment, fixed.
-    const std::string fragment = Run({"print", (site.root / "menu.bin").string(), "html"});
+    const std::string fragment = RunTresslin({"print", (site.root / "menu.bin").string(), "html"});
     const std::string marker = "<!-- tresslin-menu -->";
     for (auto _ : state) {
         for (long long i = 0; i < site.nPages; ++i) {

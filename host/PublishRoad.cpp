@@ -4,6 +4,7 @@
 #include "framework/base/Convert.h"
 #include "host/FileIO.h"
 #include "host/HostError.h"
+#include "host/SiteUrls.h"
 
 #include <algorithm>
 #include <fstream>
@@ -60,33 +61,14 @@ std::string PathKey(std::string strPath)
     return strPath;
 }
 
-int HexDigit(WCHAR ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 // The file a published link ("./files/a.pdf") names inside the folder.
 std::string PublishedFilePath(const CString& strLink)
 {
     std::string path = WideToUtf8(strLink);
     while (path.rfind("./", 0) == 0)
         path.erase(0, 2);
-    std::string out;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && HexDigit(path[i + 1]) >= 0 && HexDigit(path[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(path[i + 1]) * 16 + HexDigit(path[i + 2]));
-            i += 2;
-        } else {
-            out += path[i] == '\\' ? '/' : path[i];
-        }
-    }
-    return out;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return PercentDecoded(path);
 }
 
 bool IsFileLink(const CString& strLink)
@@ -136,42 +118,7 @@ void CopyFileSafely(const fs::path& from, const fs::path& to)
     file.Commit();
 }
 
-// One "../" per level below the publish folder.
-std::string UpFolders(int nDepth)
-{
-    std::string up;
-    for (int i = 0; i < nDepth; ++i)
-        up += "../";
-    return up;
-}
-
 } // namespace
-
-CString LinkFromFolder(const CString& strLink, int nDepth)
-{
-    if (nDepth <= 0 || strLink.IsEmpty())
-        return strLink;
-    const CString::View link = strLink.view();
-    const WCHAR first = link[0];
-    if (first == '/' || first == '\\' || first == '#' || first == '?')
-        return strLink;
-    // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
-    auto isLetter = [](WCHAR ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
-    if (isLetter(first)) {
-        size_t i = 1;
-        while (i < link.size() && (isLetter(link[i]) || (link[i] >= '0' && link[i] <= '9') || link[i] == '+' ||
-                                   link[i] == '-' || link[i] == '.'))
-            ++i;
-        if (i < link.size() && link[i] == ':')
-            return strLink;
-    }
-    CString::View rest = link;
-    while (rest.size() >= 2 && rest[0] == '.' && (rest[1] == '/' || rest[1] == '\\'))
-        rest.remove_prefix(2);
-    CString out = Utf8ToWide(UpFolders(nDepth));
-    out += rest;
-    return out;
-}
 
 std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
                                    const PublishPlan& plan)

@@ -57,9 +57,3 @@ std::vector<std::filesystem::path> PublishPages(const Module& module, COrvaneExt
 
 // publish --out: DIR/index.html, whose current page is the site structure's.
 std::filesystem::path Publish(const Module& module, COrvaneExtension& object, const PublishSettings& settings);
-
-// A link as a page in a folder nDepth levels down writes it, so that it
-// reaches what it reaches from the top folder: relative links get one "../"
-// per level (a leading "./" dropped); links with a scheme, starting with "/",
-// "\", "#" or "?", and empty ones are kept.
-CString LinkFromFolder(const CString& strLink, int nDepth);

@@ -3,6 +3,7 @@
 #include "framework/base/Convert.h"
 #include "host/FileIO.h"
 #include "host/HostError.h"
+#include "host/SiteUrls.h"
 
 #include <algorithm>
 #include <set>
@@ -11,55 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string PercentDecoded(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-bool HasScheme(const std::string& url)
-{
-    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (url.empty() || !isLetter(url[0]))
-        return false;
-    size_t i = 1;
-    while (i < url.size() && (isLetter(url[i]) || (url[i] >= '0' && url[i] <= '9') || url[i] == '+' ||
-                              url[i] == '-' || url[i] == '.'))
-        ++i;
-    return i < url.size() && url[i] == ':';
-}
-
-// A part of a path that names a file or folder of its own.
-bool IsNamePart(const std::string& part)
-{
-    if (part.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-        return false;
-#ifdef _WIN32
-    if (part.find(':') != std::string::npos)
-        return false;
-#endif
-    return true;
-}
 
 fs::path Canonical(const fs::path& path)
 {
@@ -79,14 +31,6 @@ bool IsWithin(const fs::path& inner, const fs::path& outer)
             return false;
     }
     return true;
-}
-
-std::string Joined(const std::vector<std::string>& parts)
-{
-    std::string path;
-    for (const std::string& part : parts)
-        path += (path.empty() ? "" : "/") + part;
-    return path;
 }
 
 // Markup for a title: the name's entities decoded, then "&", "<" and ">"
@@ -127,50 +71,6 @@ SiteFolders CheckSiteFolders(const fs::path& source, const fs::path& out)
         throw UsageError("--out: " + PathToUtf8(out) + " holds the pages folder " + name +
                          " (nothing under it is written)");
     return SiteFolders{source, out};
-}
-
-std::string PagePath(const CString& strURL, std::string& strWhy)
-{
-    std::string url = WideToUtf8(DecodeAttribute(strURL));
-    url = url.substr(0, url.find_first_of("#?"));
-    if (url.empty()) {
-        strWhy = "names no file";
-        return std::string();
-    }
-    if (HasScheme(url)) {
-        strWhy = "is not a path inside the site (it has a scheme)";
-        return std::string();
-    }
-    if (url[0] == '/' || url[0] == '\\') {
-        strWhy = "is not a path inside the site (it starts with a separator)";
-        return std::string();
-    }
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = url.find_first_of("/\\", start);
-        const std::string part = PercentDecoded(url.substr(start, end == std::string::npos ? end : end - start));
-        if (part == "..") {
-            if (parts.empty()) {
-                strWhy = "climbs out of the site with \"..\"";
-                return std::string();
-            }
-            parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            if (!IsNamePart(part)) {
-                strWhy = "names no file (a part of it is no file name)";
-                return std::string();
-            }
-            parts.push_back(part);
-        }
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    const char last = url.back();
-    if (last == '/' || last == '\\' || parts.empty())
-        parts.push_back("index.html");
-    return Joined(parts);
 }
 
 PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector<std::string>& notes)

@@ -19,14 +19,6 @@ struct SiteFolders {
 // folder is SRC, lies inside it or holds it.
 SiteFolders CheckSiteFolders(const std::filesystem::path& source, const std::filesystem::path& out);
 
-// The file a page's url names inside the site, "/" between its parts: the
-// url's entities decoded, its fragment and query cut off, its parts
-// percent-decoded, "." and empty parts dropped, ".." taking the part before
-// it, and a url that ends in "/" naming index.html there. Empty when the url
-// names no file inside the site (a scheme, a leading "/" or "\", a climb out
-// with "..", nothing left); strWhy then says why.
-std::string PagePath(const CString& strURL, std::string& strWhy);
-
 // Every page of the map with a url inside the site, in document order, a
 // path once (for its first page); the files of SRC read and checked; every
 // other file of SRC to copy. Lines for standard error go to notes. Raises

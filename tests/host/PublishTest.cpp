@@ -15,17 +15,6 @@ void WriteResources(const HostTool& tool)
     tool.Write("res/font-awesome.min.css", "/*fa*/@font-face{src:url('../fonts/f.woff2')}.fa{x}");
 }
 
-// Every href of the page, in order.
-std::vector<std::string> Links(const std::string& page)
-{
-    std::vector<std::string> links;
-    for (size_t pos = page.find("href=\""); pos != std::string::npos; pos = page.find("href=\"", pos)) {
-        pos += 6;
-        links.push_back(page.substr(pos, page.find('"', pos) - pos));
-    }
-    return links;
-}
-
 const char kSite[] = R"(<site>
 <page name="Up" url="up.html">
   <page name="Before" url="before.html"/>

@@ -5,6 +5,7 @@
 #include "framework/base/Convert.h"
 #include "host/PublishRoad.h"
 #include "host/SitePages.h"
+#include "host/SiteUrls.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,17 +21,6 @@ void WriteResources(const HostTool& tool)
 }
 
 const char kMarkedPage[] = "<html><head></head><body><!-- tresslin-menu --></body></html>";
-
-// Every href of the page, in order.
-std::vector<std::string> Links(const std::string& page)
-{
-    std::vector<std::string> links;
-    for (size_t pos = page.find("href=\""); pos != std::string::npos; pos = page.find("href=\"", pos)) {
-        pos += 6;
-        links.push_back(page.substr(pos, page.find('"', pos) - pos));
-    }
-    return links;
-}
 
 // The names under a folder of the test, sorted, "/" between parts.
 std::vector<std::string> Tree(const fs::path& dir)
