@@ -100,6 +100,21 @@ void RemovePlantedLink(const fs::path& out, const std::string& strPath)
     }
 }
 
+// A file in a sub-folder of the publish folder is not written through a link
+// planted in its way: it would land wherever the link points.
+void RefuseFolderLinks(const fs::path& out, const std::string& strPath)
+{
+    fs::path at = out;
+    const fs::path relative = PathFromUtf8(strPath).parent_path();
+    for (const fs::path& part : relative) {
+        at /= part;
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(at, error)))
+            throw InputError(PathToUtf8(at), "a link stands where the folder of " + strPath +
+                                                 " goes; nothing is written through it");
+    }
+}
+
 // Copies a file unchanged through a replacement of its target.
 void CopyFileSafely(const fs::path& from, const fs::path& to)
 {
@@ -195,6 +210,11 @@ std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& objec
                                                        own->second);
         linkedFiles.push_back(path);
     }
+
+    for (const PagePlan& page : plan.pages)
+        RefuseFolderLinks(out, page.strPath);
+    for (const FileCopy& copy : plan.copies)
+        RefuseFolderLinks(out, copy.strPath);
 
     std::error_code error;
     fs::create_directories(out, error);

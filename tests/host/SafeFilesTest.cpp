@@ -197,6 +197,25 @@ TEST(PendingFile, InterruptRemovesTheTemporaryFile)
     fs::remove_all(dir);
 }
 
+// A folder link planted in the publish folder where a page of the site goes
+// refuses the publish before anything is written.
+TEST_F(HostTool, SitePagesAreNotWrittenThroughAPlantedFolderLink)
+{
+    WriteResources(*this);
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    fs::create_directories(m_dir / "pages" / "blog");
+    fs::create_directories(m_dir / "elsewhere");
+    fs::create_directories(m_dir / "site");
+    Write("pages/blog/post.html", "<head></head><body><!-- tresslin-menu --></body>");
+    Write("site.xml", R"(<site><page url="blog/post.html"/></site>)");
+    fs::create_directory_symlink("../elsewhere", m_dir / "site" / "blog");
+    EXPECT_FAILURE(Run({"publish", "menu.bin", "--site", "site.xml", "--pages", "pages", "--out", "site",
+                        "--resources", "res"}),
+                   1, "site/blog: a link stands where the folder of blog/post.html goes; nothing is written through it");
+    EXPECT_TRUE(fs::is_empty(m_dir / "elsewhere"));
+    EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
+}
+
 TEST_F(HostTool, DevicesAreNotRead)
 {
     EXPECT_FAILURE(Run({"export", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
