@@ -34,6 +34,12 @@ std::vector<std::string> Tree(const fs::path& dir)
     return names;
 }
 
+// A path with the platform's separators, as messages name files.
+std::string Native(const std::string& path)
+{
+    return fs::path(path).make_preferred().string();
+}
+
 std::vector<std::string> Publish(const std::string& out = "site", const std::string& pages = "pages")
 {
     return {"publish", "menu.bin", "--site", "site.xml", "--pages", pages, "--out", out, "--resources", "res"};
@@ -109,15 +115,15 @@ TEST_F(HostTool, SitePublishErrors)
         std::vector<std::pair<std::string, std::string>> files; // path, bytes
         std::vector<std::string> args;
         int status;
-        const char* err;
+        std::string err;
         const char* out;
     } cases[] = {
         {"marker without </body>", R"(<site><page url="a.html"/><page url="b.html"/></site>)",
          {{"pages/a.html", kMarkedPage}, {"pages/b.html", "<head></head><!-- tresslin-menu -->"}}, Publish(), 1,
-         "pages/b.html: the page is marked for the menu but has no </body>\n", ""},
+         Native("pages/b.html") + ": the page is marked for the menu but has no </body>\n", ""},
         {"marker without </head>", R"(<site><page url="a.html"/></site>)",
          {{"pages/a.html", "<body><!-- tresslin-menu --></body>"}}, Publish(), 1,
-         "pages/a.html: the page is marked for the menu but has no </head>\n", ""},
+         Native("pages/a.html") + ": the page is marked for the menu but has no </head>\n", ""},
         {"output inside the pages", R"(<site><page url="a.html"/></site>)", {{"pages/a.html", kMarkedPage}},
          Publish("pages/site"), 2,
          "tresslin: --out: pages/site lies inside the pages folder pages (nothing under it is written)\n", ""},
@@ -145,7 +151,7 @@ TEST_F(HostTool, SitePublishErrors)
          "pages: the url \"./a.html#x\" of the page \"Again\" names a page published already; it is published once\n",
          "a.html\n"},
         {"page without the marker", R"(<site><page url="a.html"/></site>)", {{"pages/a.html", "<p>plain</p>"}}, Publish(),
-         0, "pages/a.html: no <!-- tresslin-menu --> marker; copied unchanged\n", "a.html\n"},
+         0, Native("pages/a.html") + ": no <!-- tresslin-menu --> marker; copied unchanged\n", "a.html\n"},
         {"pages without a site", "", {}, {"publish", "menu.bin", "--pages", "pages", "--out", "site"}, 2,
          "tresslin: --pages: only with --site XML\n", ""},
         {"--current with pages", "<site/>", {},
