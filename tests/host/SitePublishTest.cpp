@@ -255,7 +255,7 @@ TEST_F(HostTool, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
         SCOPED_TRACE(c.file);
         fs::remove_all(m_dir / "site");
         Write(std::string("linked/") + c.file, "linked");
-        const std::string link = "file://" + (m_dir / "linked" / c.file).string();
+        const std::string link = "file://" + (m_dir / "linked" / c.file).generic_string();
         Write("menu.json", R"({"items": [{"text": "d", "url": ")" + link + R"("}]})");
         EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
         EXPECT_FAILURE(Run(c.args), 1,
