@@ -63,8 +63,8 @@ void ClearPending()
 
 } // namespace
 
-PendingFile::PendingFile(const std::filesystem::path& path, const std::string& strName)
-    : m_target(FollowLinks(path, strName)), m_strName(strName)
+PendingFile::PendingFile(const std::filesystem::path& path, const std::string& strName, LinkAtTarget link)
+    : m_target(link == LinkAtTarget::replace ? path : FollowLinks(path, strName)), m_strName(strName)
 {
     safe_write::InstallInterruptHandlers();
     // The name is random and the file is made exclusively, so nothing planted
@@ -100,9 +100,10 @@ void PendingFile::Commit()
     ClearPending();
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const std::string& strName)
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const std::string& strName,
+                         LinkAtTarget link)
 {
-    PendingFile file(path, strName);
+    PendingFile file(path, strName, link);
     file.Write(bytes);
     file.Commit();
 }

@@ -8,16 +8,24 @@
 #include <string>
 #include <string_view>
 
+// What a write does with a link at its target's name. A file named on the
+// command line is written through a symbolic link, which stays; a file of a
+// publish folder replaces a link planted at its name (a symbolic or a hard
+// link), so that nothing the link reaches is written.
+enum class LinkAtTarget { writeThrough, replace };
+
 // A replacement of a file in the making: a new file of a random name beside
 // the target, made exclusively, which Commit flushes to disk and renames over
 // the target. Until then the target is untouched, and the temporary file is
 // removed when the object goes (a failure) or SIGINT, SIGTERM or SIGHUP ends
 // the tool. A target that is a symbolic link is replaced where the link
-// points, and an existing target keeps its permission bits. strName is what
+// points (LinkAtTarget::writeThrough) or replaced itself, and an existing
+// target keeps its permission bits. strName is what
 // error messages call the file. Raises InputError.
 class PendingFile {
 public:
-    PendingFile(const std::filesystem::path& path, const std::string& strName);
+    PendingFile(const std::filesystem::path& path, const std::string& strName,
+                LinkAtTarget link = LinkAtTarget::writeThrough);
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();
@@ -46,7 +54,8 @@ private:
 };
 
 // Replaces the file by the bytes through a PendingFile.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const std::string& strName);
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const std::string& strName,
+                         LinkAtTarget link = LinkAtTarget::writeThrough);
 
 namespace safe_write {
 

@@ -50,9 +50,9 @@ bool PendingFile::CreateTemporary(const std::filesystem::path& temporary)
         throw InputError(m_strName, "cannot create the file (" + ErrnoText(errno) + ")");
     }
     m_fd = fd;
-    // A replaced file keeps its permission bits.
+    // A replaced file keeps its permission bits (a replaced link has none).
     struct stat info;
-    if (::stat(m_target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (::lstat(m_target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         ::fchmod(fd, info.st_mode & 07777);
     return true;
 }
