@@ -42,6 +42,7 @@ struct JsonError {
     std::string strPath;    // the key path ("" when the error has no place in the tree)
     std::string strProblem; // "duplicate key", "syntax error at line 1, column 10: ..."
     bool bTooDeep = false;  // containers nested deeper than the reader was allowed
+    bool bItemPath = false; // too deep on a path of items and their children alone
 };
 
 class JsonDocument {

@@ -321,8 +321,12 @@ std::string MenuFromJson(const Module& module, const std::string& utf8, const st
     try {
         document.emplace(utf8, kMaxJsonNesting);
     } catch (const JsonError& error) {
-        if (error.bTooDeep)
+        if (error.bTooDeep && error.bItemPath)
             throw InputError(strName, "items nested too deeply (more than " + std::to_string(kMaxItemNesting) + " levels)");
+        if (error.bTooDeep)
+            throw InputError(strName, (error.strPath.empty() ? std::string() : error.strPath + ": ") +
+                                          "arrays and objects nested too deeply (more than " +
+                                          std::to_string(kMaxJsonNesting) + " levels)");
         throw InputError(strName, error.strPath.empty() ? error.strProblem : error.strPath + ": " + error.strProblem);
     }
     Extension object = module.Create();

@@ -1,6 +1,7 @@
 // new, export and import: the menu file, its JSON form and bad records.
 #include "HostTool.h"
 
+#include <algorithm>
 #include <vector>
 #include "TestUtil.h"
 
@@ -359,8 +360,26 @@ TEST_F(HostTool, NarrowStringsLoad)
     EXPECT_NE(result.out.find("\"fontName\": \"Arial\","), std::string::npos);
 }
 
+namespace {
+
+// A path as messages shorten it: its two ends.
+std::string Shortened(const std::string& path)
+{
+    return path.size() <= 240 ? path : path.substr(0, 80) + "..." + path.substr(path.size() - 140);
+}
+
+} // namespace
+
 TEST_F(HostTool, JsonThatDoesNotFit)
 {
+    auto repeat = [](const std::string& part, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += part;
+        return out;
+    };
+    // Containers that are not items are not reported as items.
+    const std::string tooDeep = ": arrays and objects nested too deeply (more than 2002 levels)";
     std::string deep = R"({"items": [)";
     std::string close;
     for (int level = 1; level <= 1001; ++level) {
@@ -370,7 +389,7 @@ TEST_F(HostTool, JsonThatDoesNotFit)
     deep += close + "]}";
     const struct {
         std::string json;
-        const char* pszErr;
+        std::string err;
     } cases[] = {
         {"[1]", "the top level: expected an object, found an array"},
         {R"({"txt": 1})", "txt: unknown key"},
@@ -413,16 +432,50 @@ TEST_F(HostTool, JsonThatDoesNotFit)
         {R"([1 2])", "syntax error at line 1, column 4: expected ',' or ']', found '2'"},
         {R"({"id": tru})", "syntax error at line 1, column 8: expected a value, found 't'"},
         {deep, "items nested too deeply (more than 1000 levels)"},
+        {std::string(2003, '[') + std::string(2003, ']'), Shortened(repeat("[0]", 2002)) + tooDeep},
+        {R"({"items": [)" + std::string(2002, '[') + std::string(2002, ']') + "]}",
+         Shortened("items" + repeat("[0]", 2001)) + tooDeep},
+        {R"({"fontName": "a\u0000b"})", "fontName: a text holds \\u0000, a NUL character (line 1, column 16)"},
+        {R"({"items": [{"children": [{"url": "\u0000"}]}]})",
+         "items[0].children[0].url: a text holds \\u0000, a NUL character (line 1, column 35)"},
+        {R"({"breakpoints": {"1\u0000": "10", "1": "12"}})",
+         "breakpoints: a key holds \\u0000, a NUL character (line 1, column 20)"},
+        {R"({"\u0000id": 1})", "a key holds \\u0000, a NUL character (line 1, column 3)"},
     };
     Write("menu.bin", "old");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json.substr(0, 60));
         Write("menu.json", c.json);
-        EXPECT_FAILURE(Run({"import", "menu.json", "menu.bin"}), 1, std::string("menu.json: ") + c.pszErr);
+        EXPECT_FAILURE(Run({"import", "menu.json", "menu.bin"}), 1, "menu.json: " + c.err);
     }
     // A failed import leaves the output as it was, and no temporary file.
     EXPECT_EQ(Read("menu.bin"), "old");
     EXPECT_EQ((std::vector<std::string>{"menu.bin", "menu.json"}), Files());
+}
+
+// What a message quotes of its input keeps to one line and sends nothing to
+// the terminal: every control character is written as its escape.
+TEST_F(HostTool, MessagesEscapeControlCharacters)
+{
+    const struct {
+        std::string json;
+        std::string err;
+    } cases[] = {
+        {R"({"items": [{"te\u001b]0;title\u0007xt": ""}]})", R"(items[0].te\u001b]0;title\u0007xt: unknown key)"},
+        {R"({"colorText": "#\r\n12345"})", R"(colorText: "#\u000d\u000a12345" is not a colour of the form "#RRGGBB")"},
+        {R"({"breakpoints": {"\u009b2J": 1}})", R"(breakpoints.\u009b2J: expected a string, found a number)"},
+        {R"({"\u007f": 1})", R"(\u007f: unknown key)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        Write("menu.json", c.json);
+        EXPECT_FAILURE(Run({"import", "menu.json", "menu.bin"}), 1, "menu.json: " + c.err);
+    }
+    ProcessResult missing = Run({"export", "no\nsuch.bin"});
+    EXPECT_EQ(missing.nExitCode, 1);
+    EXPECT_EQ(missing.err.rfind("no\\u000asuch.bin: cannot open the file (", 0), 0u) << missing.err;
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
+    EXPECT_FAILURE(Run({"fr\x1b[2Job"}), 2, R"(tresslin: unknown command "fr\u001b[2Job" (see tresslin --help))");
 }
 
 // A key of a megabyte, and paths a thousand items deep, are named in a line
@@ -443,7 +496,7 @@ TEST_F(HostTool, ImportErrorsNameShortenedPaths)
     for (int level = 1; level < 1000; ++level)
         deepExpected += ".children[0]";
     deepExpected += ".txt";
-    deepExpected = deepExpected.substr(0, 80) + "..." + deepExpected.substr(deepExpected.size() - 140) + ": unknown key";
+    deepExpected = Shortened(deepExpected) + ": unknown key";
     const std::string shortKey = std::string(32, 'k') + "...";
     const struct {
         std::string json;

@@ -290,6 +290,8 @@ TEST_F(HostTool, NulCharactersInTextFilesAreRefused)
         {site, "s.xml", {"print", "menu.bin", "html", "--site", "s.xml"}, "s.xml: a NUL character at byte 22"},
         {std::string("{\"id\": 1}\0{\"id\": 2}", 19), "m.json", {"import", "m.json", "x.bin"},
          "m.json: a NUL character at byte 9"},
+        {std::string("jpg|images\r\npdf|fi\0les\n", 24), "f.txt", {"print", "menu.bin", "html", "--folders", "f.txt"},
+         "f.txt: line 2: a NUL character"},
     };
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     for (const auto& c : cases) {
