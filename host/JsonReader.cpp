@@ -143,7 +143,7 @@ private:
 
     size_t AddNode(JsonType type, bool bFlag, size_t nBegin, size_t nLength)
     {
-        m_doc.m_nodes.push_back({type, bFlag, nBegin, nLength, 0, 0});
+        m_doc.m_nodes.push_back({type, bFlag, static_cast<uint32_t>(nBegin), static_cast<uint32_t>(nLength), 0});
         return m_doc.m_nodes.size() - 1;
     }
 
@@ -161,7 +161,7 @@ private:
         case 'n': node = ReadLiteral("null", JsonType::null, false); break;
         default: node = ReadNumber(); break;
         }
-        m_doc.m_nodes[node].nNext = m_doc.m_nodes.size();
+        m_doc.m_nodes[node].nNext = static_cast<uint32_t>(m_doc.m_nodes.size());
     }
 
     size_t ReadLiteral(std::string_view word, JsonType type, bool bValue)
@@ -287,7 +287,7 @@ private:
                 break;
         }
         ++m_pos;
-        m_doc.m_nodes[node].nCount = count;
+        m_doc.m_nodes[node].nSize = static_cast<uint32_t>(count);
         return node;
     }
 
@@ -322,7 +322,7 @@ private:
             if (m_pos >= m_text.size() || m_text[m_pos] != '"')
                 Fail("expected a key string, found " + Found());
             size_t keyNode = ReadString(pPath, true);
-            m_doc.m_nodes[keyNode].nNext = keyNode + 1;
+            m_doc.m_nodes[keyNode].nNext = static_cast<uint32_t>(keyNode + 1);
             CString key = Value(m_doc, keyNode).Text();
             const std::string utf8 = WideToUtf8(key);
             const JsonPath path = JsonPath::Member(pPath, utf8);
@@ -339,7 +339,7 @@ private:
                 break;
         }
         ++m_pos;
-        m_doc.m_nodes[node].nCount = count;
+        m_doc.m_nodes[node].nSize = static_cast<uint32_t>(count);
         return node;
     }
 
@@ -351,12 +351,14 @@ private:
 
 JsonDocument::JsonDocument(std::string_view text, size_t nMaxDepth) : m_text(text)
 {
+    if (text.size() > UINT32_MAX)
+        throw JsonError{"", "the text is longer than 4 GB"};
     Reader(*this, nMaxDepth).ReadDocument();
 }
 
 bool JsonDocument::Value::Integer(int64_t& nValue) const
 {
-    std::string_view digits = m_pDoc->m_text.substr(Node().nBegin, Node().nLength);
+    std::string_view digits = m_pDoc->m_text.substr(Node().nBegin, Node().nSize);
     const bool negative = !digits.empty() && digits[0] == '-';
     if (negative)
         digits.remove_prefix(1);
@@ -375,7 +377,7 @@ bool JsonDocument::Value::Integer(int64_t& nValue) const
 
 CString JsonDocument::Value::Text() const
 {
-    const std::string_view text = m_pDoc->m_text.substr(Node().nBegin, Node().nLength);
+    const std::string_view text = m_pDoc->m_text.substr(Node().nBegin, Node().nSize);
     if (!Node().bFlag)
         return Utf8ToWide(text);
     CString out;

@@ -2,6 +2,9 @@
 #include "HostTool.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 #include "TestUtil.h"
 
@@ -476,6 +479,50 @@ TEST_F(HostTool, MessagesEscapeControlCharacters)
     EXPECT_EQ(missing.err.rfind("no\\u000asuch.bin: cannot open the file (", 0), 0u) << missing.err;
     EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
     EXPECT_FAILURE(Run({"fr\x1b[2Job"}), 2, R"(tresslin: unknown command "fr\u001b[2Job" (see tresslin --help))");
+}
+
+// An import takes at most 8 times its text and 64 MB: the text and what was
+// read of it are freed before the record is loaded and stored again. The two
+// shapes are many small items and one long text.
+TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
+#endif
+    // The texts are written piece by piece: the tool's peak, as the system
+    // counts it, includes that of the test that started it.
+    const struct {
+        const char* name;
+        std::function<void(std::ostream&)> write;
+    } shapes[] = {
+        {"200,000 items",
+         [](std::ostream& out) {
+             out << R"({"items": [)";
+             for (int i = 0; i < 200000; ++i)
+                 out << (i ? ", " : "") << R"({"text": "item)" << i << R"(", "url": "./p)" << i << R"(.html"})";
+             out << "]}";
+         }},
+        {"a text of 30 MB",
+         [](std::ostream& out) {
+             out << R"({"items": [{"text": ")";
+             const std::string block(1u << 20, 'a');
+             for (int i = 0; i < 30; ++i)
+                 out << block;
+             out << R"("}]})";
+         }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        {
+            std::ofstream out(m_dir / "menu.json", std::ios::binary);
+            shape.write(out);
+        }
+        const auto nBytes = static_cast<long>(std::filesystem::file_size(m_dir / "menu.json"));
+        ProcessResult result = Run({"import", "menu.json", "menu.bin"});
+        EXPECT_SUCCESS(result);
+        EXPECT_GT(result.nPeakKilobytes, 0);
+        EXPECT_LT(result.nPeakKilobytes, (8 * nBytes + (64l << 20)) / 1024);
+    }
 }
 
 // A key of a megabyte, and paths a thousand items deep, are named in a line
