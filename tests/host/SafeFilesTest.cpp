@@ -216,6 +216,15 @@ TEST_F(HostTool, OutOfMemoryNamesTheFile)
     EXPECT_EQ(result.nExitCode, 1);
     EXPECT_EQ(result.err.rfind("big.json: out of memory", 0), 0u) << result.err;
     EXPECT_FALSE(Exists("x.bin"));
+
+    // A picture of 64 million pixels takes its memory for the picture's sake.
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    result = RunProcess("/bin/sh", {"-c", "ulimit -v 350000; exec '" + tool +
+                                              "' draw menu.bin --png big.png --width 16384 --height 4096"},
+                        m_dir, "");
+    EXPECT_EQ(result.nExitCode, 1);
+    EXPECT_EQ(result.err, "big.png: out of memory\n");
+    EXPECT_FALSE(Exists("big.png"));
 }
 
 #endif
