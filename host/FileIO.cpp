@@ -2,6 +2,7 @@
 
 #include "framework/base/Convert.h"
 #include "host/HostError.h"
+#include "host/SiteLimit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -467,5 +468,7 @@ CString ReadSiteText(const std::string& strPath)
 {
     const std::string bytes = ReadFileBytes(strPath);
     RefuseNul(bytes, SourceName(strPath));
-    return TextToWide(bytes, SourceName(strPath));
+    CString text = TextToWide(bytes, SourceName(strPath));
+    RefuseOversizedSite(text.view(), bytes.size(), SourceName(strPath));
+    return text;
 }

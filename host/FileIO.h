@@ -75,5 +75,6 @@ CString TextToWide(const std::string& bytes, const std::string& strName);
 // text file's bytes, for the readers that would take it for the text's end.
 void RefuseNul(const std::string& bytes, const std::string& strName);
 
-// A site-structure file as UTF-16 text, a NUL refused.
+// A site-structure file as UTF-16 text, a NUL and more elements than the
+// tool reads (host/SiteLimit.h) refused.
 CString ReadSiteText(const std::string& strPath);

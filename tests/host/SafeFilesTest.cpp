@@ -165,33 +165,43 @@ TEST_F(HostTool, DevicesAreNotRead)
     EXPECT_FAILURE(Run({"site", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
 }
 
-// The memory a site text takes stays in proportion to it: 5 MB of ">" make
-// one element each, which the element tree holds in at most 60 bytes. The
-// publish reads the text and walks the tree, and prints nothing of it.
+// The memory a site text takes stays within 16 times the text and 64 MB:
+// 5 MB of ">" inside an element would make an element of each, which the
+// tool refuses; texts of one element per 20 bytes, the most it reads, of the
+// shapes that cost the most are read. The publish reads the text and walks
+// the tree, and prints nothing of it.
 TEST_F(HostTool, SiteTextOfAngleBracketsHasBoundedMemory)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
 #endif
-    const size_t kBrackets = 5u << 20;
-    const std::string brackets(kBrackets, '>');
+    const size_t kBytes = 5u << 20;
+    // The text of n - 1 pieces of 20 bytes in a root, padded to kBytes.
+    auto atLimit = [&](const std::string& piece) {
+        std::string text = "<site>";
+        for (size_t i = 2; i < kBytes / 20; ++i)
+            text += piece;
+        return text + std::string(kBytes - text.size(), ' ');
+    };
     const struct {
         const char* name;
         std::string text;
-        long nElements;
+        int nExitCode;
     } shapes[] = {
-        {"text only", brackets, 1},
-        {"inside an element", "<site>" + brackets + "</site>", static_cast<long>(kBrackets)},
+        {"text only", std::string(kBytes, '>'), 0},
+        {"inside an element", "<site>" + std::string(kBytes, '>'), 1},
+        {"nested, no content", atLimit(">" + std::string(19, ' ')), 0},
+        {"nested, with content", atLimit("<a>" + std::string(17, 'x')), 0},
+        {"pages with attributes", atLimit("<page a=\"b\">" + std::string(8, 'x')), 0},
     };
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.name);
         Write("site.xml", shape.text);
         ProcessResult result = Run({"publish", "menu.bin", "--out", "out", "--site", "site.xml"});
-        EXPECT_SUCCESS(result);
+        EXPECT_EQ(result.nExitCode, shape.nExitCode) << result.err;
         EXPECT_GT(result.nPeakKilobytes, 0);
-        // The tree, the text in two forms and the tool itself.
-        EXPECT_LT(result.nPeakKilobytes, (60 * shape.nElements + (48l << 20)) / 1024);
+        EXPECT_LT(result.nPeakKilobytes, static_cast<long>((16 * shape.text.size() + (64u << 20)) / 1024));
     }
 }
 
