@@ -4,10 +4,12 @@
 #include "host/SiteLimit.h"
 #include "host/TextEncoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <new>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,9 @@ constexpr uint64_t kMaxInputBytes = 256ull << 20;
 
 // The file being read or worked on, for an "out of memory" that names it.
 std::string g_strCurrentSource;
+
+// The files read so far.
+std::vector<FileIdentity> g_inputs;
 
 [[noreturn]] void RefuseSize(const std::string& strName)
 {
@@ -95,6 +100,9 @@ std::string ReadFileBytes(const std::string& strPath)
         if (!stream)
             throw InputError(name, "cannot open the file (" + ErrnoText(errno) + ")");
         try {
+            FileIdentity identity;
+            if (IdentifyStream(stream, identity))
+                g_inputs.push_back(identity);
             std::string bytes = ReadStream(stream, name, error ? 0 : size);
             std::fclose(stream);
             return bytes;
@@ -105,6 +113,13 @@ std::string ReadFileBytes(const std::string& strPath)
     } catch (const std::bad_alloc&) {
         throw InputError(name, "out of memory while reading the file");
     }
+}
+
+void RefuseInputAsOutput(const std::filesystem::path& path, const std::string& strName)
+{
+    FileIdentity identity;
+    if (IdentifyFile(path, identity) && std::find(g_inputs.begin(), g_inputs.end(), identity) != g_inputs.end())
+        throw InputError(strName, "cannot replace the file (it is an input of the command)");
 }
 
 CString ReadSiteText(const std::string& strPath)

@@ -110,6 +110,89 @@ TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
     }
 }
 
+// Run by root, as the writers are here, a replaced file keeps the owner and
+// the group it had, as well as its mode.
+TEST_F(HostTool, WritesKeepOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    WriteResources(*this);
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    Write("menu.json", R"({"items": [{"text": "x"}]})");
+    fs::create_directories(m_dir / "site");
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Write(w.target, "old");
+        const fs::path target = m_dir / w.target;
+        ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+        fs::permissions(target, fs::perms(0600));
+        EXPECT_SUCCESS(Run(WithTarget(w.args, w.target)));
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_NE(Read(w.target), "old");
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4322u);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        fs::remove(target);
+    }
+}
+
+// A target without write permission is refused, as cp refuses it, by every
+// writer; so is a target that the command reads, under any name.
+TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
+{
+    WriteResources(*this);
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    Write("menu.json", R"({"items": [{"text": "x"}]})");
+    fs::create_directories(m_dir / "site");
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Write(w.target, "old");
+        fs::permissions(m_dir / w.target, fs::perms(0444));
+        EXPECT_FAILURE(Run(WithTarget(w.args, w.target)), 1, w.target + ": cannot replace the file (it is read-only)");
+        EXPECT_EQ(Read(w.target), "old");
+        fs::remove(m_dir / w.target);
+    }
+
+    const std::string menu = Read("menu.bin");
+    const std::string json = Read("menu.json");
+    fs::create_hard_link(m_dir / "menu.json", m_dir / "hard.json");
+    fs::create_symlink("menu.bin", m_dir / "soft.bin");
+    Write("index.html", menu);
+    const struct {
+        std::vector<std::string> args;
+        const char* pszTarget;
+    } cases[] = {
+        {{"import", "menu.json", "menu.json"}, "menu.json"},
+        {{"import", "menu.json", "hard.json"}, "hard.json"},
+        {{"draw", "menu.bin", "--png", "soft.bin"}, "soft.bin"},
+        {{"draw", "menu.bin", "--png", "menu.bin"}, "menu.bin"},
+        {{"publish", "index.html", "--out", ".", "--resources", "res"}, "./index.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        EXPECT_FAILURE(Run(c.args), 1, std::string(c.pszTarget) + ": cannot replace the file (it is an input of the command)");
+    }
+    EXPECT_EQ(Read("menu.bin"), menu);
+    EXPECT_EQ(Read("menu.json"), json);
+    EXPECT_EQ(Read("index.html"), menu);
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+}
+
+// The temporary name does not grow with the target's: names up to the
+// longest a folder takes are written.
+TEST_F(HostTool, LongestFileNamesAreWritten)
+{
+    for (size_t length : {210u, 230u, 255u}) {
+        const std::string name = std::string(length - 4, 'm') + ".bin";
+        EXPECT_SUCCESS(Run({"new", name}));
+        EXPECT_TRUE(Exists(name)) << length;
+        EXPECT_SUCCESS(Run({"new", name}));
+        fs::remove(m_dir / name);
+    }
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+}
+
 // The temporary file goes with the signal that ends the tool mid-write, and
 // the target keeps its old bytes.
 TEST(PendingFile, InterruptRemovesTheTemporaryFile)
@@ -239,6 +322,22 @@ TEST_F(HostTool, OutOfMemoryNamesTheFile)
 
 #endif
 
+// On every system: a read-only target (the read-only attribute on Windows)
+// and an output that is the input are refused, and left as they were.
+TEST_F(HostTool, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
+{
+    Write("menu.bin", "old");
+    fs::permissions(m_dir / "menu.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FAILURE(Run({"new", "menu.bin"}), 1, "menu.bin: cannot replace the file (it is read-only)");
+    EXPECT_EQ(Read("menu.bin"), "old");
+    Write("menu.json", R"({"id": 5})");
+    EXPECT_FAILURE(Run({"import", "menu.json", "menu.json"}), 1,
+                   "menu.json: cannot replace the file (it is an input of the command)");
+    EXPECT_EQ(Read("menu.json"), R"({"id": 5})");
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+    fs::permissions(m_dir / "menu.bin", fs::perms::owner_write, fs::perm_options::add);
+}
+
 // A failed write leaves neither the target changed nor a temporary file.
 TEST_F(HostTool, FailedWriteLeavesNoTemporaryFile)
 {
@@ -311,6 +410,9 @@ TEST_F(HostTool, NulCharactersInTextFilesAreRefused)
          "m.json: a NUL character at byte 9"},
         {std::string("jpg|images\r\npdf|fi\0les\n", 24), "f.txt", {"print", "menu.bin", "html", "--folders", "f.txt"},
          "f.txt: line 2: a NUL character"},
+        {std::string("{\0}\0", 4), "m.json", {"import", "m.json", "x.bin"}, "m.json: UTF-16 text needs a byte-order mark"},
+        {std::string("\0{\0}", 4), "m.json", {"import", "m.json", "x.bin"}, "m.json: UTF-16 text needs a byte-order mark"},
+        {std::string("<\0s\0>\0", 6), "s.xml", {"site", "s.xml"}, "s.xml: UTF-16 text needs a byte-order mark"},
     };
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     for (const auto& c : cases) {
