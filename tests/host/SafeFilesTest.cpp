@@ -59,6 +59,15 @@ std::vector<Writer> Writers()
     };
 }
 
+// The inputs that the writers read, and the folder publish writes into.
+void PrepareWriters(const HostTool& tool)
+{
+    WriteResources(tool);
+    EXPECT_SUCCESS(tool.Run({"new", "menu.bin"}));
+    tool.Write("menu.json", R"({"items": [{"text": "x"}]})");
+    fs::create_directories(tool.m_dir / "site");
+}
+
 std::vector<std::string> WithTarget(std::vector<std::string> args, const std::string& target)
 {
     for (std::string& arg : args) {
@@ -80,10 +89,7 @@ mode_t Mode(const fs::path& path)
 
 TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
 {
-    WriteResources(*this);
-    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
-    Write("menu.json", R"({"items": [{"text": "x"}]})");
-    fs::create_directories(m_dir / "site");
+    PrepareWriters(*this);
     for (const Writer& w : Writers()) {
         SCOPED_TRACE(w.name);
         // A file of the user's own mode is replaced and keeps the mode.
@@ -116,10 +122,7 @@ TEST_F(HostTool, WritesKeepOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
-    WriteResources(*this);
-    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
-    Write("menu.json", R"({"items": [{"text": "x"}]})");
-    fs::create_directories(m_dir / "site");
+    PrepareWriters(*this);
     for (const Writer& w : Writers()) {
         SCOPED_TRACE(w.name);
         Write(w.target, "old");
@@ -141,10 +144,7 @@ TEST_F(HostTool, WritesKeepOwnerAndGroup)
 // writer; so is a target that the command reads, under any name.
 TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
 {
-    WriteResources(*this);
-    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
-    Write("menu.json", R"({"items": [{"text": "x"}]})");
-    fs::create_directories(m_dir / "site");
+    PrepareWriters(*this);
     for (const Writer& w : Writers()) {
         SCOPED_TRACE(w.name);
         Write(w.target, "old");
