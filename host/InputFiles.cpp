@@ -122,6 +122,13 @@ void RefuseInputAsOutput(const std::filesystem::path& path, const std::string& s
         throw InputError(strName, "cannot replace the file (it is an input of the command)");
 }
 
+void ReleaseInput(const std::string& strPath)
+{
+    FileIdentity identity;
+    if (strPath != "-" && IdentifyFile(PathFromUtf8(strPath), identity))
+        g_inputs.erase(std::remove(g_inputs.begin(), g_inputs.end(), identity), g_inputs.end());
+}
+
 CString ReadSiteText(const std::string& strPath)
 {
     const std::string bytes = ReadFileBytes(strPath);

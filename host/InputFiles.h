@@ -40,6 +40,9 @@ CString ReadSiteText(const std::string& strPath);
 // are the same by device and inode (volume and file index on Windows), under
 // any name or link.
 void RefuseInputAsOutput(const std::filesystem::path& path, const std::string& strName);
+// The input at strPath is read to be replaced (edit writes its menu back):
+// RefuseInputAsOutput no longer counts it.
+void ReleaseInput(const std::string& strPath);
 
 // Which file a path or an open stream is, where the system says
 // (InputFiles_posix.cpp, InputFiles_win.cpp).

@@ -488,6 +488,8 @@ TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "the peak of a child process is measured on Linux";
 #endif
     // The texts are written piece by piece: the tool's peak, as the system
     // counts it, includes that of the test that started it.
