@@ -77,6 +77,8 @@ std::string JsonPath::ToString() const
     return out;
 }
 
+namespace {
+
 // Whether the path runs through items alone: "items", then elements of
 // "children" arrays ("items[0].children[3].children[1]").
 bool IsItemPath(const JsonPath* pPath)
@@ -88,6 +90,8 @@ bool IsItemPath(const JsonPath* pPath)
     }
     return pPath != nullptr;
 }
+
+} // namespace
 
 // A recursive descent over the text, one node per value. The nesting limit
 // bounds the recursion.
