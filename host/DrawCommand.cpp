@@ -8,6 +8,7 @@
 #include "host/HostError.h"
 #include "host/MenuFile.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,10 @@ namespace {
 
 constexpr int kDefaultWidth = 240;
 constexpr int kDefaultHeight = 320;
-// The largest image side the drawing layer can make on every platform.
-constexpr int kLargestSide = 32767;
+// The largest picture drawn: 16384 on a side and 64 million pixels (a
+// quarter of a gigabyte as a surface, three quarters of that as scan lines).
+constexpr int kLargestSide = 16384;
+constexpr int64_t kLargestArea = int64_t(64) << 20;
 
 int ParseSide(const Invocation& invocation, const char* pszOption, int nDefault)
 {
@@ -41,6 +44,8 @@ void RunDraw(const Invocation& invocation, std::string& strStdout)
         throw UsageError("draw: --width and --height go with --png");
     const int nWidth = ParseSide(invocation, "--width", kDefaultWidth);
     const int nHeight = ParseSide(invocation, "--height", kDefaultHeight);
+    if (int64_t{nWidth} * nHeight > kLargestArea)
+        throw UsageError("draw: --width times --height must not exceed " + std::to_string(kLargestArea) + " pixels");
     CheckHostOptions(invocation);
 
     std::unique_ptr<Module> module = LoadModule(invocation);
@@ -55,6 +60,8 @@ void RunDraw(const Invocation& invocation, std::string& strStdout)
         return;
     }
 
+    // What memory the picture takes is the picture's, not the menu's.
+    SetCurrentSource(*pPng == "-" ? "standard output" : *pPng);
     CDrawingSurface surface(nWidth, nHeight); // white
     const RECT rect{0, 0, nWidth, nHeight};
     menu.object->Draw(surface.GetSafeHdc(), &rect);

@@ -22,6 +22,7 @@ void RunEdit(const Invocation& invocation, std::string& strStdout)
     CheckHostOptions(invocation);
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, strPath);
+    ReleaseInput(strPath); // the edited menu replaces it
     // The site structure gives the item dialog its pages and bookmarks.
     ApplyHostOptions(*menu.object, invocation);
     std::string before = StoreRecord(*menu.object);

@@ -20,14 +20,17 @@ std::vector<OptionInfo> HostOptions()
 
 namespace {
 
-// One entry per line; LF or CR LF ends a line, empty lines are skipped.
-void SplitLines(const CString& text, CStringArray& lines)
+// One entry per line; LF or CR LF ends a line, empty lines are skipped. A
+// NUL, where the module would end the entry, is refused naming its line.
+void SplitLines(const CString& text, const std::string& strName, CStringArray& lines)
 {
     CString::View rest = text.view();
-    while (!rest.empty()) {
+    for (size_t nLine = 1; !rest.empty(); ++nLine) {
         size_t end = rest.find(u'\n');
         CString::View line = rest.substr(0, end);
         rest = end == CString::View::npos ? CString::View() : rest.substr(end + 1);
+        if (line.find(u'\0') != CString::View::npos)
+            throw InputError(strName, "line " + std::to_string(nLine) + ": a NUL character");
         if (!line.empty() && line.back() == u'\r')
             line.remove_suffix(1);
         if (!line.empty())
@@ -72,7 +75,7 @@ void ApplyHostOptions(COrvaneExtension& object, const Invocation& invocation)
 {
     if (const std::string* pPath = invocation.Find("--folders")) {
         CStringArray folders;
-        SplitLines(TextToWide(ReadFileBytes(*pPath), SourceName(*pPath)), folders);
+        SplitLines(TextToWide(ReadFileBytes(*pPath), SourceName(*pPath)), SourceName(*pPath), folders);
         for (int i = 0; i < folders.GetSize(); ++i)
             CheckFolderEntry(folders.GetAt(i));
         object.SetPublishFolders(folders);

@@ -1,12 +1,15 @@
 #include "host/InputFiles.h"
 
 #include "host/HostError.h"
+#include "host/SiteLimit.h"
 #include "host/TextEncoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <new>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,9 @@ constexpr uint64_t kMaxInputBytes = 256ull << 20;
 
 // The file being read or worked on, for an "out of memory" that names it.
 std::string g_strCurrentSource;
+
+// The files read so far.
+std::vector<FileIdentity> g_inputs;
 
 [[noreturn]] void RefuseSize(const std::string& strName)
 {
@@ -94,6 +100,9 @@ std::string ReadFileBytes(const std::string& strPath)
         if (!stream)
             throw InputError(name, "cannot open the file (" + ErrnoText(errno) + ")");
         try {
+            FileIdentity identity;
+            if (IdentifyStream(stream, identity))
+                g_inputs.push_back(identity);
             std::string bytes = ReadStream(stream, name, error ? 0 : size);
             std::fclose(stream);
             return bytes;
@@ -106,9 +115,25 @@ std::string ReadFileBytes(const std::string& strPath)
     }
 }
 
+void RefuseInputAsOutput(const std::filesystem::path& path, const std::string& strName)
+{
+    FileIdentity identity;
+    if (IdentifyFile(path, identity) && std::find(g_inputs.begin(), g_inputs.end(), identity) != g_inputs.end())
+        throw InputError(strName, "cannot replace the file (it is an input of the command)");
+}
+
+void ReleaseInput(const std::string& strPath)
+{
+    FileIdentity identity;
+    if (strPath != "-" && IdentifyFile(PathFromUtf8(strPath), identity))
+        g_inputs.erase(std::remove(g_inputs.begin(), g_inputs.end(), identity), g_inputs.end());
+}
+
 CString ReadSiteText(const std::string& strPath)
 {
     const std::string bytes = ReadFileBytes(strPath);
     RefuseNul(bytes, SourceName(strPath));
-    return TextToWide(bytes, SourceName(strPath));
+    CString text = TextToWide(bytes, SourceName(strPath));
+    RefuseOversizedSite(text.view(), bytes.size(), SourceName(strPath));
+    return text;
 }

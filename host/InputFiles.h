@@ -4,6 +4,7 @@
 
 #include "framework/base/String.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,8 +31,28 @@ std::string ReadFileBytes(const std::string& strPath);
 void SetCurrentSource(const std::string& strName);
 const std::string& CurrentSource();
 
-// A site-structure file as UTF-16 text, a NUL refused.
+// A site-structure file as UTF-16 text, a NUL and more elements than the
+// tool reads (host/SiteLimit.h) refused.
 CString ReadSiteText(const std::string& strPath);
+
+// Raises InputError naming strName when path is a file that the command has
+// read as an input, so that no output replaces what it was made from. Files
+// are the same by device and inode (volume and file index on Windows), under
+// any name or link.
+void RefuseInputAsOutput(const std::filesystem::path& path, const std::string& strName);
+// The input at strPath is read to be replaced (edit writes its menu back):
+// RefuseInputAsOutput no longer counts it.
+void ReleaseInput(const std::string& strPath);
+
+// Which file a path or an open stream is, where the system says
+// (InputFiles_posix.cpp, InputFiles_win.cpp).
+struct FileIdentity {
+    uint64_t nDevice = 0;
+    uint64_t nFile = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+bool IdentifyFile(const std::filesystem::path& path, FileIdentity& identity);
+bool IdentifyStream(std::FILE* stream, FileIdentity& identity);
 
 // Opens a file by its path in the system's own form, as fopen does; null on
 // failure, with errno set. (InputFiles_posix.cpp, InputFiles_win.cpp.)

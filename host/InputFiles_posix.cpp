@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <sys/stat.h>
+
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode)
 {
     return std::fopen(path.c_str(), mode);
@@ -17,4 +19,22 @@ std::filesystem::path ExecutableDirectory()
 // The standard streams carry bytes as they are here.
 void SetBinaryStandardStreams()
 {
+}
+
+bool IdentifyFile(const std::filesystem::path& path, FileIdentity& identity)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return true;
+}
+
+bool IdentifyStream(std::FILE* stream, FileIdentity& identity)
+{
+    struct stat info;
+    if (::fstat(fileno(stream), &info) != 0)
+        return false;
+    identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return true;
 }

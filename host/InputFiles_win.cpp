@@ -32,3 +32,31 @@ void SetBinaryStandardStreams()
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }
+
+namespace {
+
+bool IdentifyHandle(HANDLE handle, FileIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
+        return false;
+    identity = {info.dwVolumeSerialNumber, uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+    return true;
+}
+
+} // namespace
+
+bool IdentifyFile(const std::filesystem::path& path, FileIdentity& identity)
+{
+    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const bool known = IdentifyHandle(handle, identity);
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    return known;
+}
+
+bool IdentifyStream(std::FILE* stream, FileIdentity& identity)
+{
+    return IdentifyHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
+}

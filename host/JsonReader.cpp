@@ -77,6 +77,22 @@ std::string JsonPath::ToString() const
     return out;
 }
 
+namespace {
+
+// Whether the path runs through items alone: "items", then elements of
+// "children" arrays ("items[0].children[3].children[1]").
+bool IsItemPath(const JsonPath* pPath)
+{
+    for (const JsonPath* p = pPath; p; p = p->pParent) {
+        const JsonPath* pUp = p->pParent;
+        if (p->bIndex ? !pUp || pUp->bIndex : (pUp && !pUp->bIndex) || p->key != (pUp ? "children" : "items"))
+            return false;
+    }
+    return pPath != nullptr;
+}
+
+} // namespace
+
 // A recursive descent over the text, one node per value. The nesting limit
 // bounds the recursion.
 class JsonDocument::Reader {
@@ -93,7 +109,8 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& strProblem) const
+    // "line 1, column 10" of the reading position.
+    std::string Position() const
     {
         size_t line = 1;
         size_t lineStart = 0;
@@ -103,8 +120,12 @@ private:
                 lineStart = i + 1;
             }
         }
-        throw JsonError{"", "syntax error at line " + std::to_string(line) + ", column " +
-                                std::to_string(m_pos - lineStart + 1) + ": " + strProblem};
+        return "line " + std::to_string(line) + ", column " + std::to_string(m_pos - lineStart + 1);
+    }
+
+    [[noreturn]] void Fail(const std::string& strProblem) const
+    {
+        throw JsonError{"", "syntax error at " + Position() + ": " + strProblem};
     }
 
     std::string Found() const
@@ -126,7 +147,7 @@ private:
 
     size_t AddNode(JsonType type, bool bFlag, size_t nBegin, size_t nLength)
     {
-        m_doc.m_nodes.push_back({type, bFlag, nBegin, nLength, 0, 0});
+        m_doc.m_nodes.push_back({type, bFlag, static_cast<uint32_t>(nBegin), static_cast<uint32_t>(nLength), 0});
         return m_doc.m_nodes.size() - 1;
     }
 
@@ -138,13 +159,13 @@ private:
         switch (m_text[m_pos]) {
         case '{': node = ReadObject(pPath, nDepth + 1); break;
         case '[': node = ReadArray(pPath, nDepth + 1); break;
-        case '"': node = ReadString(); break;
+        case '"': node = ReadString(pPath); break;
         case 't': node = ReadLiteral("true", JsonType::boolean, true); break;
         case 'f': node = ReadLiteral("false", JsonType::boolean, false); break;
         case 'n': node = ReadLiteral("null", JsonType::null, false); break;
         default: node = ReadNumber(); break;
         }
-        m_doc.m_nodes[node].nNext = m_doc.m_nodes.size();
+        m_doc.m_nodes[node].nNext = static_cast<uint32_t>(m_doc.m_nodes.size());
     }
 
     size_t ReadLiteral(std::string_view word, JsonType type, bool bValue)
@@ -192,8 +213,9 @@ private:
         return AddNode(JsonType::number, fraction, begin, m_pos - begin);
     }
 
-    // Checks the string's escapes and leaves its decoding to Text().
-    size_t ReadString()
+    // Checks the string's escapes and leaves its decoding to Text(). pPath
+    // names the value, or for a key (bKey) the object that holds it.
+    size_t ReadString(const JsonPath* pPath, bool bKey = false)
     {
         ++m_pos; // the opening quote
         const size_t begin = m_pos;
@@ -216,11 +238,21 @@ private:
                 Fail("a string without its closing quote");
             char e = m_text[m_pos];
             if (e == 'u') {
+                unsigned unit = 0;
                 for (size_t i = 1; i <= 4; ++i) {
-                    if (m_pos + i >= m_text.size() || HexValue(static_cast<unsigned char>(m_text[m_pos + i])) < 0) {
+                    const int digit = m_pos + i < m_text.size() ? HexValue(static_cast<unsigned char>(m_text[m_pos + i])) : -1;
+                    if (digit < 0) {
                         m_pos += i;
                         Fail("expected four hexadecimal digits after \\u");
                     }
+                    unit = unit << 4 | static_cast<unsigned>(digit);
+                }
+                // The module's texts end at a NUL, so it would cut the text
+                // short and merge keys that differ after it.
+                if (unit == 0) {
+                    --m_pos; // at the backslash
+                    throw JsonError{pPath ? pPath->ToString() : "",
+                                    std::string(bKey ? "a key" : "a text") + " holds \\u0000, a NUL character (" + Position() + ")"};
                 }
                 m_pos += 5;
             } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't') {
@@ -234,15 +266,15 @@ private:
         return node;
     }
 
-    void CheckDepth(size_t nDepth)
+    void CheckDepth(const JsonPath* pPath, size_t nDepth)
     {
         if (nDepth > m_nMaxDepth)
-            throw JsonError{"", "", true};
+            throw JsonError{pPath ? pPath->ToString() : "", "", true, IsItemPath(pPath)};
     }
 
     size_t ReadArray(const JsonPath* pPath, size_t nDepth)
     {
-        CheckDepth(nDepth);
+        CheckDepth(pPath, nDepth);
         size_t node = AddNode(JsonType::array, false, 0, 0);
         ++m_pos;
         SkipSpace();
@@ -259,7 +291,7 @@ private:
                 break;
         }
         ++m_pos;
-        m_doc.m_nodes[node].nCount = count;
+        m_doc.m_nodes[node].nSize = static_cast<uint32_t>(count);
         return node;
     }
 
@@ -280,7 +312,7 @@ private:
 
     size_t ReadObject(const JsonPath* pPath, size_t nDepth)
     {
-        CheckDepth(nDepth);
+        CheckDepth(pPath, nDepth);
         size_t node = AddNode(JsonType::object, false, 0, 0);
         ++m_pos;
         SkipSpace();
@@ -293,8 +325,8 @@ private:
         for (;;) {
             if (m_pos >= m_text.size() || m_text[m_pos] != '"')
                 Fail("expected a key string, found " + Found());
-            size_t keyNode = ReadString();
-            m_doc.m_nodes[keyNode].nNext = keyNode + 1;
+            size_t keyNode = ReadString(pPath, true);
+            m_doc.m_nodes[keyNode].nNext = static_cast<uint32_t>(keyNode + 1);
             CString key = Value(m_doc, keyNode).Text();
             const std::string utf8 = WideToUtf8(key);
             const JsonPath path = JsonPath::Member(pPath, utf8);
@@ -311,7 +343,7 @@ private:
                 break;
         }
         ++m_pos;
-        m_doc.m_nodes[node].nCount = count;
+        m_doc.m_nodes[node].nSize = static_cast<uint32_t>(count);
         return node;
     }
 
@@ -323,12 +355,14 @@ private:
 
 JsonDocument::JsonDocument(std::string_view text, size_t nMaxDepth) : m_text(text)
 {
+    if (text.size() > UINT32_MAX)
+        throw JsonError{"", "the text is longer than 4 GB"};
     Reader(*this, nMaxDepth).ReadDocument();
 }
 
 bool JsonDocument::Value::Integer(int64_t& nValue) const
 {
-    std::string_view digits = m_pDoc->m_text.substr(Node().nBegin, Node().nLength);
+    std::string_view digits = m_pDoc->m_text.substr(Node().nBegin, Node().nSize);
     const bool negative = !digits.empty() && digits[0] == '-';
     if (negative)
         digits.remove_prefix(1);
@@ -347,7 +381,7 @@ bool JsonDocument::Value::Integer(int64_t& nValue) const
 
 CString JsonDocument::Value::Text() const
 {
-    const std::string_view text = m_pDoc->m_text.substr(Node().nBegin, Node().nLength);
+    const std::string_view text = m_pDoc->m_text.substr(Node().nBegin, Node().nSize);
     if (!Node().bFlag)
         return Utf8ToWide(text);
     CString out;

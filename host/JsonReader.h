@@ -42,21 +42,23 @@ struct JsonError {
     std::string strPath;    // the key path ("" when the error has no place in the tree)
     std::string strProblem; // "duplicate key", "syntax error at line 1, column 10: ..."
     bool bTooDeep = false;  // containers nested deeper than the reader was allowed
+    bool bItemPath = false; // too deep on a path of items and their children alone
 };
 
 class JsonDocument {
+    // 16 bytes, as a text can hold one value every two bytes: offsets and
+    // counts of 32 bits, the text being at most 4 GB.
     struct NodeData {
         JsonType type;
-        bool bFlag;     // a boolean's value; a number's fraction or exponent; a string's escapes
-        size_t nBegin;  // strings and numbers: their text (a string's without its quotes)
-        size_t nLength;
-        size_t nCount;  // containers: elements or members
-        size_t nNext;   // the node after this one and everything inside it
+        bool bFlag;       // a boolean's value; a number's fraction or exponent; a string's escapes
+        uint32_t nBegin;  // strings and numbers: their text (a string's without its quotes)
+        uint32_t nSize;   // strings and numbers: the text's length; containers: elements or members
+        uint32_t nNext;   // the node after this one and everything inside it
     };
 
 public:
-    // Reads the whole text; containers nest at most nMaxDepth deep. Raises
-    // JsonError.
+    // Reads the whole text (at most 4 GB); containers nest at most nMaxDepth
+    // deep. Raises JsonError.
     JsonDocument(std::string_view text, size_t nMaxDepth);
 
     class Value {
@@ -70,7 +72,7 @@ public:
         // A string's text.
         CString Text() const;
         // The elements of an array, the members of an object.
-        size_t Size() const { return Node().nCount; }
+        size_t Size() const { return Node().nSize; }
 
         // f(const JsonDocument::Value& element, size_t nIndex)
         template <typename F>

@@ -23,10 +23,14 @@ void RunExport(const Invocation& invocation, std::string& strStdout)
 void RunImport(const Invocation& invocation, std::string& strStdout)
 {
     const std::string& jsonPath = invocation.positionals[0];
-    std::string text = ReadFileBytes(jsonPath);
-    RefuseNul(text, SourceName(jsonPath));
+    std::string utf8;
+    {
+        const std::string text = ReadFileBytes(jsonPath);
+        RefuseNul(text, SourceName(jsonPath));
+        utf8 = TextToUtf8(text, SourceName(jsonPath));
+    }
     std::unique_ptr<Module> module = LoadModule(invocation);
-    std::string record = MenuFromJson(*module, TextToUtf8(text, SourceName(jsonPath)), SourceName(jsonPath));
+    std::string record = MenuFromJson(*module, std::move(utf8), SourceName(jsonPath));
     WriteMenuFile(invocation.positionals[1], record, strStdout);
 }
 

@@ -5,6 +5,25 @@
 #include "host/FileIO.h"
 #include "host/HostError.h"
 
+#include <algorithm>
+#include <cstring>
+
+UINT StringFile::Read(void* lpBuf, UINT nCount)
+{
+    const size_t n = std::min<size_t>(nCount, m_read.size() - m_nPosition);
+    if (n)
+        std::memcpy(lpBuf, m_read.data() + m_nPosition, n);
+    m_nPosition += n;
+    return static_cast<UINT>(n);
+}
+
+void StringFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (!m_pOut)
+        AfxThrowArchiveException(CArchiveException::readOnly, static_cast<int64_t>(m_nPosition));
+    m_pOut->append(static_cast<const char*>(lpBuf), nCount);
+}
+
 std::string DescribeArchiveError(const CArchiveException& e)
 {
     std::string at = e.m_nOffset >= 0 ? " (at byte " + std::to_string(e.m_nOffset) + ")" : "";
@@ -23,7 +42,7 @@ void LoadRecord(COrvaneExtension& object, const std::string& bytes, const std::s
 {
     int64_t end = 0;
     try {
-        CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+        StringFile file(bytes);
         CArchive ar(&file, CArchive::load);
         object.Serialize(ar);
         end = ar.GetPosition();
@@ -40,13 +59,12 @@ void LoadRecord(COrvaneExtension& object, const std::string& bytes, const std::s
 
 std::string StoreRecord(COrvaneExtension& object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    return std::string(file.Data().begin(), file.Data().end());
+    std::string bytes;
+    StringFile file(bytes);
+    CArchive ar(&file, CArchive::store);
+    object.Serialize(ar);
+    ar.Close();
+    return bytes;
 }
 
 LoadedMenu LoadMenuFile(const Module& module, const std::string& strPath)

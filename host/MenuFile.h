@@ -3,10 +3,34 @@
 #pragma once
 
 #include "framework/base/Exceptions.h"
+#include "framework/base/File.h"
 #include "host/ModuleLoader.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// A byte store for archives over a string: read from bytes that stay the
+// caller's, or appended to a string, so that a record is never copied as a
+// CMemFile would copy it in and out.
+class StringFile : public CFile {
+public:
+    explicit StringFile(std::string_view bytes) : m_read(bytes) {}
+    explicit StringFile(std::string& strOut) : m_pOut(&strOut) {}
+
+    BOOL Open(LPCWSTR, UINT) override { return FALSE; }
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    uint64_t GetLength() const override { return m_pOut ? m_pOut->size() : m_read.size(); }
+    uint64_t GetPosition() const override { return m_pOut ? m_pOut->size() : m_nPosition; }
+    void Flush() override {}
+    void Close() override {}
+
+private:
+    std::string_view m_read;
+    std::string* m_pOut = nullptr;
+    size_t m_nPosition = 0;
+};
 
 // The one-line description of a load failure, with the byte offset.
 std::string DescribeArchiveError(const CArchiveException& e);

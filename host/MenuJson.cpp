@@ -223,20 +223,19 @@ void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path)
 
 std::string ItemsRecord(const JsonValue& items)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        WriteItems(ar, items, JsonPath::Member(nullptr, "items"));
-        ar.Close();
-    }
-    return std::string(file.Data().begin(), file.Data().end());
+    std::string bytes;
+    StringFile file(bytes);
+    CArchive ar(&file, CArchive::store);
+    WriteItems(ar, items, JsonPath::Member(nullptr, "items"));
+    ar.Close();
+    return bytes;
 }
 
 // The record with its item array replaced: the version and the id (8 bytes)
 // come before the array, the settings and the breakpoints after it.
 std::string ReplaceItems(const std::string& record, const std::string& items)
 {
-    CMemFile file(reinterpret_cast<const BYTE*>(record.data()), record.size());
+    StringFile file(record);
     CArchive ar(&file, CArchive::load);
     int32_t nHead;
     ar >> nHead >> nHead;
@@ -315,14 +314,18 @@ std::string MenuToJson(COrvaneExtension& object, int32_t nVersion)
     return out;
 }
 
-std::string MenuFromJson(const Module& module, const std::string& utf8, const std::string& strName)
+std::string MenuFromJson(const Module& module, std::string utf8, const std::string& strName)
 {
     std::optional<JsonDocument> document;
     try {
         document.emplace(utf8, kMaxJsonNesting);
     } catch (const JsonError& error) {
-        if (error.bTooDeep)
+        if (error.bTooDeep && error.bItemPath)
             throw InputError(strName, "items nested too deeply (more than " + std::to_string(kMaxItemNesting) + " levels)");
+        if (error.bTooDeep)
+            throw InputError(strName, (error.strPath.empty() ? std::string() : error.strPath + ": ") +
+                                          "arrays and objects nested too deeply (more than " +
+                                          std::to_string(kMaxJsonNesting) + " levels)");
         throw InputError(strName, error.strPath.empty() ? error.strProblem : error.strPath + ": " + error.strProblem);
     }
     Extension object = module.Create();
@@ -333,12 +336,17 @@ std::string MenuFromJson(const Module& module, const std::string& utf8, const st
     } catch (const SchemaError& error) {
         throw InputError(strName, (error.strPath.empty() ? "the top level" : error.strPath) + ": " + error.strProblem);
     }
+    document.reset();
+    std::string().swap(utf8);
     std::string record = StoreRecord(*object);
-    if (haveItems)
+    if (haveItems) {
         record = ReplaceItems(record, items);
+        std::string().swap(items);
+    }
     // A fresh object reads the record and stores it again, so that what is
     // written is what the module itself makes of it.
     Extension result = module.Create();
     LoadRecord(*result, record, strName);
+    std::string().swap(record);
     return StoreRecord(*result);
 }

@@ -13,5 +13,6 @@ std::string MenuToJson(COrvaneExtension& object, int32_t nVersion);
 // The record of an object built from JSON text (UTF-8): a new object whose
 // fields the JSON names are replaced, stored with Serialize. A text that is
 // not JSON or does not fit the form raises InputError naming strName and the
-// key path.
-std::string MenuFromJson(const Module& module, const std::string& utf8, const std::string& strName);
+// key path. The text is freed, with what was read of it, before the record
+// is loaded and stored again.
+std::string MenuFromJson(const Module& module, std::string utf8, const std::string& strName);

@@ -66,12 +66,15 @@ void ClearPending()
 PendingFile::PendingFile(const std::filesystem::path& path, const std::string& strName, LinkAtTarget link)
     : m_target(link == LinkAtTarget::replace ? path : FollowLinks(path, strName)), m_strName(strName)
 {
+    RefuseInputAsOutput(m_target, m_strName);
+    RefuseReadOnlyTarget();
     safe_write::InstallInterruptHandlers();
     // The name is random and the file is made exclusively, so nothing planted
-    // beside the target in advance can receive the bytes.
+    // beside the target in advance can receive the bytes. It does not hold
+    // the target's name, so that a target of the longest name a folder takes
+    // has a temporary file too.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path temporary = m_target;
-        temporary += PathFromUtf8(".tresslin-" + RandomSuffix() + ".tmp");
+        const std::filesystem::path temporary = m_target.parent_path() / PathFromUtf8(".tresslin-" + RandomSuffix() + ".tmp");
         if (!CreateTemporary(temporary))
             continue;
         m_temporary = temporary;

@@ -19,9 +19,11 @@ enum class LinkAtTarget { writeThrough, replace };
 // the target. Until then the target is untouched, and the temporary file is
 // removed when the object goes (a failure) or SIGINT, SIGTERM or SIGHUP ends
 // the tool. A target that is a symbolic link is replaced where the link
-// points (LinkAtTarget::writeThrough) or replaced itself, and an existing
-// target keeps its permission bits. strName is what
-// error messages call the file. Raises InputError.
+// points (LinkAtTarget::writeThrough) or replaced itself. An existing
+// target keeps its permission bits, and its owner and group where the process
+// may set them. A read-only target, and one that the command has read as an
+// input, are refused. strName is what error messages call the file. Raises
+// InputError.
 class PendingFile {
 public:
     PendingFile(const std::filesystem::path& path, const std::string& strName,
@@ -36,6 +38,9 @@ public:
 
 private:
     // The platform's part (SafeWrite_posix.cpp, SafeWrite_win.cpp).
+    // Raises InputError for an existing target that is read-only: without
+    // write permission on POSIX, with the read-only attribute on Windows.
+    void RefuseReadOnlyTarget() const;
     // Creates the temporary file exclusively; false when the name is taken.
     bool CreateTemporary(const std::filesystem::path& temporary);
     bool CloseHandle();

@@ -50,11 +50,29 @@ bool PendingFile::CreateTemporary(const std::filesystem::path& temporary)
         throw InputError(m_strName, "cannot create the file (" + ErrnoText(errno) + ")");
     }
     m_fd = fd;
-    // A replaced file keeps its permission bits (a replaced link has none).
+    // A replaced file keeps its owner and group where the process may set
+    // them (root; the group alone for a member of it), as editors do, and
+    // then its permission bits, which a change of owner may have cleared. A
+    // replaced link has none of these to keep.
     struct stat info;
-    if (::lstat(m_target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (::lstat(m_target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (::fchown(fd, info.st_uid, info.st_gid) != 0)
+            (void)!::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
         ::fchmod(fd, info.st_mode & 07777);
+    }
     return true;
+}
+
+void PendingFile::RefuseReadOnlyTarget() const
+{
+    // As cp refuses a file it may not write; a file without any write bit is
+    // refused for root as well, who may write anything. A link that is
+    // replaced itself is judged as a link, not by what it points to.
+    struct stat info;
+    if (::lstat(m_target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    if ((info.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)
+        throw InputError(m_strName, "cannot replace the file (it is read-only)");
 }
 
 bool PendingFile::CloseHandle()

@@ -32,6 +32,14 @@ void safe_write::InstallInterruptHandlers()
     (void)installed;
 }
 
+void PendingFile::RefuseReadOnlyTarget() const
+{
+    const DWORD attributes = GetFileAttributesW(m_target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        throw InputError(m_strName, "cannot replace the file (it is read-only)");
+}
+
 bool PendingFile::CreateTemporary(const std::filesystem::path& temporary)
 {
     HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,

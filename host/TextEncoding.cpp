@@ -49,6 +49,10 @@ void RefuseNul(const std::string& bytes, const std::string& strName)
         }
     } else {
         offset = bytes.find('\0');
+        // A NUL in the first code unit beside a character that is not one
+        // is UTF-16 text (of either byte order) that lacks its mark.
+        if (offset < 2 && bytes.size() >= 2 && bytes.size() % 2 == 0 && (bytes[0] == 0) != (bytes[1] == 0))
+            throw InputError(strName, "UTF-16 text needs a byte-order mark");
     }
     if (offset != std::string::npos)
         throw InputError(strName, "a NUL character at byte " + std::to_string(offset));

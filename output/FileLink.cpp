@@ -33,17 +33,21 @@ bool IsDeviceOrStreamName(const CString& name)
 #ifdef _WIN32
     if (name.Find(':') >= 0)
         return true;
+    // The system reads a device name in the part before the first dot, with
+    // the spaces at its end dropped ("CON .pdf" is CON).
     CString stem = name;
     const int dot = stem.Find('.');
     if (dot >= 0)
         stem = stem.Left(dot);
+    stem.TrimRight();
     stem.MakeUpper();
-    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL")}) {
+    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL"), _T("CONIN$"), _T("CONOUT$")}) {
         if (stem == device)
             return true;
     }
-    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && stem[3] >= '1' &&
-           stem[3] <= '9';
+    // COM and LPT with a digit from 1 to 9, or a superscript one, two or three.
+    const auto isPortDigit = [](WCHAR ch) { return (ch >= '1' && ch <= '9') || ch == 0xB9 || ch == 0xB2 || ch == 0xB3; };
+    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && isPortDigit(stem[3]);
 #else
     (void)name;
     return false;
@@ -77,6 +81,21 @@ CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
     const CString folder = PublishSubFolder(lpszURL, arrFolders);
     if (!folder.IsEmpty())
         replacement += folder + _T("/");
-    url.Replace(piece, replacement);
-    return url;
+    CString link = url.Left(nameStart);
+    link.Replace(piece, replacement);
+    // In a link, "%" starts an escape, "#" a fragment and "?" a query: the
+    // name keeps them as characters of its own.
+    const CString name = url.Mid(nameStart);
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const WCHAR ch = name[i];
+        if (ch == '%')
+            link += _T("%25");
+        else if (ch == '#')
+            link += _T("%23");
+        else if (ch == '?')
+            link += _T("%3F");
+        else
+            link += ch;
+    }
+    return link;
 }

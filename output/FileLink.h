@@ -32,12 +32,15 @@ TRESSLIN_API int FileNameStart(const CString& strPath);
 // nothing is copied; so does a name that IsDeviceOrStreamName refuses.
 TRESSLIN_API CString GetLinkedFileCopyName(LPCWSTR lpszSource);
 // On Windows, a name with a colon (which opens a stream of another file) or a
-// device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension), which
-// opens the device instead of a file. Always false elsewhere.
+// device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-9, LPT1-9 and COM or
+// LPT with a superscript 1-3; with any extension, and spaces before it),
+// which opens the device instead of a file. Always false elsewhere.
 TRESSLIN_API bool IsDeviceOrStreamName(const CString& name);
 // A link holding "file://" with the part from the scheme to the last
 // backslash or slash after it replaced by "./" and the file's publish
 // sub-folder; other links, and links to a name that IsDeviceOrStreamName
 // refuses, as they are. A name of "." or ".." is rewritten all the same,
 // although no copy is made for it: the published markup has always done so.
+// In the name, "%", "#" and "?" are written "%25", "%23" and "%3F", so that
+// the link reaches the copy.
 TRESSLIN_API CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders);

@@ -2,24 +2,9 @@
 
 #include "framework/base/Exceptions.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace {
-
-const std::array<uint32_t, 256>& CrcTable()
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
 
 void PutUInt32BE(CByteBuffer& out, uint32_t v)
 {
@@ -39,33 +24,52 @@ void PutChunk(CByteBuffer& out, const char (&type)[5], const CByteBuffer& data)
     PutUInt32BE(out, PngCrc32(out.data() + typeAt, out.size() - typeAt));
 }
 
+// The zlib stream of the bytes, at the best compression. zlib counts in 32
+// bits, so the input goes in runs of at most 1 GB and the output comes out
+// in pieces.
+CByteBuffer Deflate(const CByteBuffer& raw)
+{
+    struct Stream : z_stream {
+        Stream() : z_stream{} {}
+        ~Stream() { deflateEnd(this); }
+    } stream;
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        AfxThrowMemoryException();
+    constexpr size_t kInputRun = size_t(1) << 30;
+    CByteBuffer piece(size_t(1) << 18);
+    CByteBuffer out;
+    size_t done = 0;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const size_t run = raw.size() - done < kInputRun ? raw.size() - done : kInputRun;
+        stream.next_in = const_cast<Bytef*>(raw.data() + done);
+        stream.avail_in = static_cast<uInt>(run);
+        done += run;
+        flush = done == raw.size() ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = piece.data();
+            stream.avail_out = static_cast<uInt>(piece.size());
+            if (deflate(&stream, flush) == Z_STREAM_ERROR)
+                AfxThrowMemoryException();
+            out.insert(out.end(), piece.begin(), piece.end() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    return out;
+}
+
 } // namespace
 
 uint32_t PngCrc32(const BYTE* pData, size_t nLength, uint32_t nCrc)
 {
-    const auto& table = CrcTable();
-    uint32_t c = nCrc ^ 0xFFFFFFFFu;
-    for (size_t i = 0; i < nLength; ++i)
-        c = table[(c ^ pData[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-uint32_t ZlibAdler32(const BYTE* pData, size_t nLength, uint32_t nAdler)
-{
-    uint32_t a = nAdler & 0xFFFF;
-    uint32_t b = nAdler >> 16;
+    // zlib's CRC-32 is PNG's; its length argument is 32 bits wide.
+    uLong crc = nCrc;
     while (nLength > 0) {
-        // 5552 bytes is the longest run whose sums cannot overflow 32 bits.
-        size_t run = nLength < 5552 ? nLength : 5552;
+        const uInt run = nLength < (1u << 30) ? static_cast<uInt>(nLength) : 1u << 30;
+        crc = crc32(crc, pData, run);
+        pData += run;
         nLength -= run;
-        while (run--) {
-            a += *pData++;
-            b += a;
-        }
-        a %= 65521;
-        b %= 65521;
     }
-    return (b << 16) | a;
+    return static_cast<uint32_t>(crc);
 }
 
 CByteBuffer EncodePngRgb(int nWidth, int nHeight, const uint32_t* pPixels, size_t nStride)
@@ -88,25 +92,8 @@ CByteBuffer EncodePngRgb(int nWidth, int nHeight, const uint32_t* pPixels, size_
         }
     }
 
-    // zlib stream: header 78 01, stored blocks of at most 65535 bytes (final
-    // flag, LEN and its complement, little-endian), Adler-32 big-endian.
-    CByteBuffer zlib;
-    zlib.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
-    zlib.push_back(0x78);
-    zlib.push_back(0x01);
-    size_t done = 0;
-    do {
-        const size_t len = raw.size() - done < 65535 ? raw.size() - done : 65535;
-        const bool last = done + len == raw.size();
-        zlib.push_back(last ? 1 : 0);
-        zlib.push_back(static_cast<BYTE>(len));
-        zlib.push_back(static_cast<BYTE>(len >> 8));
-        zlib.push_back(static_cast<BYTE>(~len));
-        zlib.push_back(static_cast<BYTE>(~len >> 8));
-        zlib.insert(zlib.end(), raw.begin() + static_cast<ptrdiff_t>(done), raw.begin() + static_cast<ptrdiff_t>(done + len));
-        done += len;
-    } while (done < raw.size());
-    PutUInt32BE(zlib, ZlibAdler32(raw.data(), raw.size()));
+    CByteBuffer zlib = Deflate(raw);
+    CByteBuffer().swap(raw);
 
     CByteBuffer png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     CByteBuffer header;

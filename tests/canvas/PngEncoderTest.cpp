@@ -4,6 +4,7 @@
 #include "framework/canvas/PngEncoder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
@@ -48,29 +49,13 @@ std::vector<Chunk> ReadChunks(const CByteBuffer& png)
     return chunks;
 }
 
-// The scan lines inside stored zlib blocks, checking the block headers and
-// the Adler-32 at the end.
-CByteBuffer Unstore(const CByteBuffer& zlib, int* pBlocks)
+// The scan lines of a zlib stream, inflated (which checks its Adler-32).
+CByteBuffer Inflate(const CByteBuffer& zlib, size_t nRawBytes)
 {
-    CByteBuffer raw;
-    *pBlocks = 0;
-    EXPECT_EQ(zlib[0], 0x78);
-    EXPECT_EQ((zlib[0] * 256 + zlib[1]) % 31, 0); // the header's check bits
-    size_t at = 2;
-    bool last = false;
-    while (!last && at + 5 <= zlib.size()) {
-        last = zlib[at] & 1;
-        EXPECT_EQ(zlib[at] >> 1, 0) << "a stored block";
-        const unsigned len = zlib[at + 1] | (zlib[at + 2] << 8);
-        const unsigned nlen = zlib[at + 3] | (zlib[at + 4] << 8);
-        EXPECT_EQ(len ^ 0xFFFFu, nlen);
-        raw.insert(raw.end(), zlib.begin() + static_cast<ptrdiff_t>(at + 5), zlib.begin() + static_cast<ptrdiff_t>(at + 5 + len));
-        at += 5 + len;
-        ++*pBlocks;
-    }
-    EXPECT_TRUE(last);
-    EXPECT_EQ(at + 4, zlib.size());
-    EXPECT_EQ(ReadUInt32BE(&zlib[at]), ZlibAdler32(raw.data(), raw.size()));
+    CByteBuffer raw(nRawBytes + 1);
+    uLongf length = static_cast<uLongf>(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &length, zlib.data(), static_cast<uLong>(zlib.size())), Z_OK);
+    raw.resize(length);
     return raw;
 }
 
@@ -80,8 +65,6 @@ TEST(PngEncoderTest, ChecksumsMatchTheirPublishedCheckValues)
 {
     const char* digits = "123456789";
     EXPECT_EQ(PngCrc32(reinterpret_cast<const BYTE*>(digits), 9), 0xCBF43926u);
-    const char* word = "Wikipedia";
-    EXPECT_EQ(ZlibAdler32(reinterpret_cast<const BYTE*>(word), 9), 0x11E60398u);
     EXPECT_EQ(PngCrc32(reinterpret_cast<const BYTE*>("IEND"), 4), 0xAE426082u);
 }
 
@@ -99,24 +82,22 @@ TEST(PngEncoderTest, SmallImageHasTheExpectedChunksAndScanLines)
     EXPECT_EQ(chunks[1].type, "IDAT");
     EXPECT_EQ(chunks[2].type, "IEND");
     EXPECT_TRUE(chunks[2].data.empty());
-    int blocks = 0;
-    const CByteBuffer raw = Unstore(chunks[1].data, &blocks);
-    EXPECT_EQ(blocks, 1);
+    const CByteBuffer raw = Inflate(chunks[1].data, 20);
     EXPECT_EQ(raw, (CByteBuffer{0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, //
                                 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x12, 0x34, 0x56}));
 }
 
-TEST(PngEncoderTest, LargeImageSpreadsOverSeveralStoredBlocks)
+// A picture of few colours deflates to a small part of its scan lines.
+TEST(PngEncoderTest, LargeImageIsDeflated)
 {
-    CDrawingSurface surface(300, 100); // 100 rows of 901 bytes: two blocks
+    CDrawingSurface surface(300, 100); // 100 rows of 901 bytes
     CSurfaceDC dc(surface);
     for (int i = 0; i < 100; ++i)
         dc.SetPixel(i * 3, i, RGB(i, 255 - i, 7));
     const std::vector<Chunk> chunks = ReadChunks(surface.EncodePng());
     ASSERT_EQ(chunks.size(), 3u);
-    int blocks = 0;
-    const CByteBuffer raw = Unstore(chunks[1].data, &blocks);
-    EXPECT_EQ(blocks, 2);
+    EXPECT_LT(chunks[1].data.size(), 100u * 901u / 20);
+    const CByteBuffer raw = Inflate(chunks[1].data, 100u * 901u);
     ASSERT_EQ(raw.size(), 100u * 901u);
     const BYTE* row42 = &raw[42 * 901];
     EXPECT_EQ(row42[0], 0);

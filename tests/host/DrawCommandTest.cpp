@@ -48,6 +48,8 @@ TEST_F(DrawCommand, WritesTheSampleMenuAsAPngOfTheDefaultSize)
     EXPECT_SUCCESS(Run({"draw", "menu.bin", "--png", "menu.png"}));
     const std::string png = Read("menu.png");
     EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{240, 320}));
+    // Deflated: a few kilobytes, where the scan lines take 230 KB.
+    EXPECT_LT(png.size(), 20000u);
     EXPECT_EQ(png, ExpectedPng(240, 320));
 }
 
@@ -89,8 +91,12 @@ TEST_F(DrawCommand, BadCommandLinesAndInputsWriteNothing)
         {{"draw", "menu.bin"}, 2, "tresslin: draw: --png FILE or --min-size is needed (usage: tresslin draw MENU --png FILE)"},
         {{"draw", "menu.bin", "--png", "out.png", "--min-size"}, 2, "tresslin: draw: --png and --min-size exclude each other"},
         {{"draw", "menu.bin", "--min-size", "--width", "5"}, 2, "tresslin: draw: --width and --height go with --png"},
-        {{"draw", "menu.bin", "--png", "out.png", "--width", "0"}, 2, "tresslin: draw: --width must lie between 1 and 32767"},
-        {{"draw", "menu.bin", "--png", "out.png", "--height", "32768"}, 2, "tresslin: draw: --height must lie between 1 and 32767"},
+        {{"draw", "menu.bin", "--png", "out.png", "--width", "0"}, 2, "tresslin: draw: --width must lie between 1 and 16384"},
+        {{"draw", "menu.bin", "--png", "out.png", "--height", "16385"}, 2, "tresslin: draw: --height must lie between 1 and 16384"},
+        {{"draw", "menu.bin", "--png", "out.png", "--width", "20000", "--height", "20000"}, 2,
+         "tresslin: draw: --width must lie between 1 and 16384"},
+        {{"draw", "menu.bin", "--png", "out.png", "--width", "16384", "--height", "4097"}, 2,
+         "tresslin: draw: --width times --height must not exceed 67108864 pixels"},
         {{"draw", "missing.bin", "--png", "out.png"}, 1, nullptr},
     };
     for (const auto& c : cases) {

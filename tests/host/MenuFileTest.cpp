@@ -1,6 +1,10 @@
 // new, export and import: the menu file, its JSON form and bad records.
 #include "HostTool.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 #include "TestUtil.h"
 
@@ -359,8 +363,26 @@ TEST_F(HostTool, NarrowStringsLoad)
     EXPECT_NE(result.out.find("\"fontName\": \"Arial\","), std::string::npos);
 }
 
+namespace {
+
+// A path as messages shorten it: its two ends.
+std::string Shortened(const std::string& path)
+{
+    return path.size() <= 240 ? path : path.substr(0, 80) + "..." + path.substr(path.size() - 140);
+}
+
+} // namespace
+
 TEST_F(HostTool, JsonThatDoesNotFit)
 {
+    auto repeat = [](const std::string& part, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += part;
+        return out;
+    };
+    // Containers that are not items are not reported as items.
+    const std::string tooDeep = ": arrays and objects nested too deeply (more than 2002 levels)";
     std::string deep = R"({"items": [)";
     std::string close;
     for (int level = 1; level <= 1001; ++level) {
@@ -370,7 +392,7 @@ TEST_F(HostTool, JsonThatDoesNotFit)
     deep += close + "]}";
     const struct {
         std::string json;
-        const char* pszErr;
+        std::string err;
     } cases[] = {
         {"[1]", "the top level: expected an object, found an array"},
         {R"({"txt": 1})", "txt: unknown key"},
@@ -413,16 +435,96 @@ TEST_F(HostTool, JsonThatDoesNotFit)
         {R"([1 2])", "syntax error at line 1, column 4: expected ',' or ']', found '2'"},
         {R"({"id": tru})", "syntax error at line 1, column 8: expected a value, found 't'"},
         {deep, "items nested too deeply (more than 1000 levels)"},
+        {std::string(2003, '[') + std::string(2003, ']'), Shortened(repeat("[0]", 2002)) + tooDeep},
+        {R"({"items": [)" + std::string(2002, '[') + std::string(2002, ']') + "]}",
+         Shortened("items" + repeat("[0]", 2001)) + tooDeep},
+        {R"({"fontName": "a\u0000b"})", "fontName: a text holds \\u0000, a NUL character (line 1, column 16)"},
+        {R"({"items": [{"children": [{"url": "\u0000"}]}]})",
+         "items[0].children[0].url: a text holds \\u0000, a NUL character (line 1, column 35)"},
+        {R"({"breakpoints": {"1\u0000": "10", "1": "12"}})",
+         "breakpoints: a key holds \\u0000, a NUL character (line 1, column 20)"},
+        {R"({"\u0000id": 1})", "a key holds \\u0000, a NUL character (line 1, column 3)"},
     };
     Write("menu.bin", "old");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json.substr(0, 60));
         Write("menu.json", c.json);
-        EXPECT_FAILURE(Run({"import", "menu.json", "menu.bin"}), 1, std::string("menu.json: ") + c.pszErr);
+        EXPECT_FAILURE(Run({"import", "menu.json", "menu.bin"}), 1, "menu.json: " + c.err);
     }
     // A failed import leaves the output as it was, and no temporary file.
     EXPECT_EQ(Read("menu.bin"), "old");
     EXPECT_EQ((std::vector<std::string>{"menu.bin", "menu.json"}), Files());
+}
+
+// What a message quotes of its input keeps to one line and sends nothing to
+// the terminal: every control character is written as its escape.
+TEST_F(HostTool, MessagesEscapeControlCharacters)
+{
+    const struct {
+        std::string json;
+        std::string err;
+    } cases[] = {
+        {R"({"items": [{"te\u001b]0;title\u0007xt": ""}]})", R"(items[0].te\u001b]0;title\u0007xt: unknown key)"},
+        {R"({"colorText": "#\r\n12345"})", R"(colorText: "#\u000d\u000a12345" is not a colour of the form "#RRGGBB")"},
+        {R"({"breakpoints": {"\u009b2J": 1}})", R"(breakpoints.\u009b2J: expected a string, found a number)"},
+        {R"({"\u007f": 1})", R"(\u007f: unknown key)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        Write("menu.json", c.json);
+        EXPECT_FAILURE(Run({"import", "menu.json", "menu.bin"}), 1, "menu.json: " + c.err);
+    }
+    ProcessResult missing = Run({"export", "no\nsuch.bin"});
+    EXPECT_EQ(missing.nExitCode, 1);
+    EXPECT_EQ(missing.err.rfind("no\\u000asuch.bin: cannot open the file (", 0), 0u) << missing.err;
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
+    EXPECT_FAILURE(Run({"fr\x1b[2Job"}), 2, R"(tresslin: unknown command "fr\u001b[2Job" (see tresslin --help))");
+}
+
+// An import takes at most 8 times its text and 64 MB: the text and what was
+// read of it are freed before the record is loaded and stored again. The two
+// shapes are many small items and one long text.
+TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "the peak of a child process is measured on Linux";
+#endif
+    // The texts are written piece by piece: the tool's peak, as the system
+    // counts it, includes that of the test that started it.
+    const struct {
+        const char* name;
+        std::function<void(std::ostream&)> write;
+    } shapes[] = {
+        {"200,000 items",
+         [](std::ostream& out) {
+             out << R"({"items": [)";
+             for (int i = 0; i < 200000; ++i)
+                 out << (i ? ", " : "") << R"({"text": "item)" << i << R"(", "url": "./p)" << i << R"(.html"})";
+             out << "]}";
+         }},
+        {"a text of 30 MB",
+         [](std::ostream& out) {
+             out << R"({"items": [{"text": ")";
+             const std::string block(1u << 20, 'a');
+             for (int i = 0; i < 30; ++i)
+                 out << block;
+             out << R"("}]})";
+         }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        {
+            std::ofstream out(m_dir / "menu.json", std::ios::binary);
+            shape.write(out);
+        }
+        const auto nBytes = static_cast<long>(std::filesystem::file_size(m_dir / "menu.json"));
+        ProcessResult result = Run({"import", "menu.json", "menu.bin"});
+        EXPECT_SUCCESS(result);
+        EXPECT_GT(result.nPeakKilobytes, 0);
+        EXPECT_LT(result.nPeakKilobytes, (8 * nBytes + (64l << 20)) / 1024);
+    }
 }
 
 // A key of a megabyte, and paths a thousand items deep, are named in a line
@@ -443,7 +545,7 @@ TEST_F(HostTool, ImportErrorsNameShortenedPaths)
     for (int level = 1; level < 1000; ++level)
         deepExpected += ".children[0]";
     deepExpected += ".txt";
-    deepExpected = deepExpected.substr(0, 80) + "..." + deepExpected.substr(deepExpected.size() - 140) + ": unknown key";
+    deepExpected = Shortened(deepExpected) + ": unknown key";
     const std::string shortKey = std::string(32, 'k') + "...";
     const struct {
         std::string json;

@@ -100,6 +100,7 @@ TEST_F(HostTool, UsageErrors)
         const char* pszErr;
     } cases[] = {
         {{}, "tresslin: no command (see tresslin --help)"},
+        {{"--version", "extra"}, "tresslin: --version: unexpected argument \"extra\" (usage: tresslin --version)"},
         {{"frob"}, "tresslin: unknown command \"frob\" (see tresslin --help)"},
         {{"--id", "5", "print"}, "tresslin: the command comes first, not the option --id (see tresslin --help)"},
         {{"export"}, "tresslin: export: missing arguments (usage: tresslin export MENU)"},

@@ -58,6 +58,25 @@ std::vector<Writer> Writers()
     };
 }
 
+// The writers, and publish writing a page into its folder: a link planted
+// there is replaced rather than written through, but the page keeps what a
+// replaced file keeps, and is refused where any output would be.
+std::vector<Writer> WritersWithPublish()
+{
+    std::vector<Writer> writers = Writers();
+    writers.push_back({"publish", {"publish", "menu.bin", "--out", "site", "--resources", "res"}, "site/index.html"});
+    return writers;
+}
+
+// The inputs that the writers read, and the folder publish writes into.
+void PrepareWriters(const HostTool& tool)
+{
+    WriteResources(tool);
+    EXPECT_SUCCESS(tool.Run({"new", "menu.bin"}));
+    tool.Write("menu.json", R"({"items": [{"text": "x"}]})");
+    fs::create_directories(tool.m_dir / "site");
+}
+
 std::vector<std::string> WithTarget(std::vector<std::string> args, const std::string& target)
 {
     for (std::string& arg : args) {
@@ -79,14 +98,8 @@ mode_t Mode(const fs::path& path)
 
 TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
 {
-    WriteResources(*this);
-    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
-    Write("menu.json", R"({"items": [{"text": "x"}]})");
-    fs::create_directories(m_dir / "site");
-    std::vector<Writer> writers = Writers();
-    // A page replaced in a publish folder keeps its mode too.
-    writers.push_back({"publish", {"publish", "menu.bin", "--out", "site", "--resources", "res"}, "site/index.html"});
-    for (const Writer& w : writers) {
+    PrepareWriters(*this);
+    for (const Writer& w : WritersWithPublish()) {
         SCOPED_TRACE(w.name);
         // A file of the user's own mode is replaced and keeps the mode.
         Write(w.target, "old");
@@ -166,6 +179,83 @@ TEST_F(HostTool, PublishFolderFilesReplacePlantedLinks)
     }
 }
 
+// Run by root, as the writers are here, a replaced file keeps the owner and
+// the group it had, as well as its mode.
+TEST_F(HostTool, WritesKeepOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    PrepareWriters(*this);
+    for (const Writer& w : WritersWithPublish()) {
+        SCOPED_TRACE(w.name);
+        Write(w.target, "old");
+        const fs::path target = m_dir / w.target;
+        ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+        fs::permissions(target, fs::perms(0600));
+        EXPECT_SUCCESS(Run(WithTarget(w.args, w.target)));
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_NE(Read(w.target), "old");
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4322u);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        fs::remove(target);
+    }
+}
+
+// A target without write permission is refused, as cp refuses it, by every
+// writer; so is a target that the command reads, under any name.
+TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
+{
+    PrepareWriters(*this);
+    for (const Writer& w : WritersWithPublish()) {
+        SCOPED_TRACE(w.name);
+        Write(w.target, "old");
+        fs::permissions(m_dir / w.target, fs::perms(0444));
+        EXPECT_FAILURE(Run(WithTarget(w.args, w.target)), 1, w.target + ": cannot replace the file (it is read-only)");
+        EXPECT_EQ(Read(w.target), "old");
+        fs::remove(m_dir / w.target);
+    }
+
+    const std::string menu = Read("menu.bin");
+    const std::string json = Read("menu.json");
+    fs::create_hard_link(m_dir / "menu.json", m_dir / "hard.json");
+    fs::create_symlink("menu.bin", m_dir / "soft.bin");
+    Write("index.html", menu);
+    const struct {
+        std::vector<std::string> args;
+        const char* pszTarget;
+    } cases[] = {
+        {{"import", "menu.json", "menu.json"}, "menu.json"},
+        {{"import", "menu.json", "hard.json"}, "hard.json"},
+        {{"draw", "menu.bin", "--png", "soft.bin"}, "soft.bin"},
+        {{"draw", "menu.bin", "--png", "menu.bin"}, "menu.bin"},
+        {{"publish", "index.html", "--out", ".", "--resources", "res"}, "./index.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        EXPECT_FAILURE(Run(c.args), 1, std::string(c.pszTarget) + ": cannot replace the file (it is an input of the command)");
+    }
+    EXPECT_EQ(Read("menu.bin"), menu);
+    EXPECT_EQ(Read("menu.json"), json);
+    EXPECT_EQ(Read("index.html"), menu);
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+}
+
+// The temporary name does not grow with the target's: names up to the
+// longest a folder takes are written.
+TEST_F(HostTool, LongestFileNamesAreWritten)
+{
+    for (size_t length : {210u, 230u, 255u}) {
+        const std::string name = std::string(length - 4, 'm') + ".bin";
+        EXPECT_SUCCESS(Run({"new", name}));
+        EXPECT_TRUE(Exists(name)) << length;
+        EXPECT_SUCCESS(Run({"new", name}));
+        fs::remove(m_dir / name);
+    }
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+}
+
 // The temporary file goes with the signal that ends the tool mid-write, and
 // the target keeps its old bytes.
 TEST(PendingFile, InterruptRemovesTheTemporaryFile)
@@ -222,33 +312,43 @@ TEST_F(HostTool, DevicesAreNotRead)
     EXPECT_FAILURE(Run({"site", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
 }
 
-// The memory a site text takes stays in proportion to it: 5 MB of ">" make
-// one element each, which the element tree holds in at most 60 bytes. The
-// publish reads the text and walks the tree, and prints nothing of it.
+// The memory a site text takes stays within 16 times the text and 64 MB:
+// 5 MB of ">" inside an element would make an element of each, which the
+// tool refuses; texts of one element per 20 bytes, the most it reads, of the
+// shapes that cost the most are read. The publish reads the text and walks
+// the tree, and prints nothing of it.
 TEST_F(HostTool, SiteTextOfAngleBracketsHasBoundedMemory)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
 #endif
-    const size_t kBrackets = 5u << 20;
-    const std::string brackets(kBrackets, '>');
+    const size_t kBytes = 5u << 20;
+    // The text of n - 1 pieces of 20 bytes in a root, padded to kBytes.
+    auto atLimit = [&](const std::string& piece) {
+        std::string text = "<site>";
+        for (size_t i = 2; i < kBytes / 20; ++i)
+            text += piece;
+        return text + std::string(kBytes - text.size(), ' ');
+    };
     const struct {
         const char* name;
         std::string text;
-        long nElements;
+        int nExitCode;
     } shapes[] = {
-        {"text only", brackets, 1},
-        {"inside an element", "<site>" + brackets + "</site>", static_cast<long>(kBrackets)},
+        {"text only", std::string(kBytes, '>'), 0},
+        {"inside an element", "<site>" + std::string(kBytes, '>'), 1},
+        {"nested, no content", atLimit(">" + std::string(19, ' ')), 0},
+        {"nested, with content", atLimit("<a>" + std::string(17, 'x')), 0},
+        {"pages with attributes", atLimit("<page a=\"b\">" + std::string(8, 'x')), 0},
     };
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.name);
         Write("site.xml", shape.text);
         ProcessResult result = Run({"publish", "menu.bin", "--out", "out", "--site", "site.xml"});
-        EXPECT_SUCCESS(result);
+        EXPECT_EQ(result.nExitCode, shape.nExitCode) << result.err;
         EXPECT_GT(result.nPeakKilobytes, 0);
-        // The tree, the text in two forms and the tool itself.
-        EXPECT_LT(result.nPeakKilobytes, (60 * shape.nElements + (48l << 20)) / 1024);
+        EXPECT_LT(result.nPeakKilobytes, static_cast<long>((16 * shape.text.size() + (64u << 20)) / 1024));
     }
 }
 
@@ -273,9 +373,34 @@ TEST_F(HostTool, OutOfMemoryNamesTheFile)
     EXPECT_EQ(result.nExitCode, 1);
     EXPECT_EQ(result.err.rfind("big.json: out of memory", 0), 0u) << result.err;
     EXPECT_FALSE(Exists("x.bin"));
+
+    // A picture of 64 million pixels takes its memory for the picture's sake.
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    result = RunProcess("/bin/sh", {"-c", "ulimit -v 350000; exec '" + tool +
+                                              "' draw menu.bin --png big.png --width 16384 --height 4096"},
+                        m_dir, "");
+    EXPECT_EQ(result.nExitCode, 1);
+    EXPECT_EQ(result.err, "big.png: out of memory\n");
+    EXPECT_FALSE(Exists("big.png"));
 }
 
 #endif
+
+// On every system: a read-only target (the read-only attribute on Windows)
+// and an output that is the input are refused, and left as they were.
+TEST_F(HostTool, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
+{
+    Write("menu.bin", "old");
+    fs::permissions(m_dir / "menu.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FAILURE(Run({"new", "menu.bin"}), 1, "menu.bin: cannot replace the file (it is read-only)");
+    EXPECT_EQ(Read("menu.bin"), "old");
+    Write("menu.json", R"({"id": 5})");
+    EXPECT_FAILURE(Run({"import", "menu.json", "menu.json"}), 1,
+                   "menu.json: cannot replace the file (it is an input of the command)");
+    EXPECT_EQ(Read("menu.json"), R"({"id": 5})");
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+    fs::permissions(m_dir / "menu.bin", fs::perms::owner_write, fs::perm_options::add);
+}
 
 // A failed write leaves neither the target changed nor a temporary file.
 TEST_F(HostTool, FailedWriteLeavesNoTemporaryFile)
@@ -347,6 +472,11 @@ TEST_F(HostTool, NulCharactersInTextFilesAreRefused)
         {site, "s.xml", {"print", "menu.bin", "html", "--site", "s.xml"}, "s.xml: a NUL character at byte 22"},
         {std::string("{\"id\": 1}\0{\"id\": 2}", 19), "m.json", {"import", "m.json", "x.bin"},
          "m.json: a NUL character at byte 9"},
+        {std::string("jpg|images\r\npdf|fi\0les\n", 24), "f.txt", {"print", "menu.bin", "html", "--folders", "f.txt"},
+         "f.txt: line 2: a NUL character"},
+        {std::string("{\0}\0", 4), "m.json", {"import", "m.json", "x.bin"}, "m.json: UTF-16 text needs a byte-order mark"},
+        {std::string("\0{\0}", 4), "m.json", {"import", "m.json", "x.bin"}, "m.json: UTF-16 text needs a byte-order mark"},
+        {std::string("<\0s\0>\0", 6), "s.xml", {"site", "s.xml"}, "s.xml: UTF-16 text needs a byte-order mark"},
     };
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     for (const auto& c : cases) {

@@ -64,6 +64,12 @@ TEST(FileLinkTest, CopyNameIsTheNameThePublishedLinkKeeps)
         {"C:\\Docs\\",            8, "",          "./"},
         {"C:\\Docs\\..",          8, "",          "./.."},
         {"C:\\Docs\\.",           8, "",          "./."},
+        // The name keeps "%", "#" and "?" as its own characters in the link.
+        {"C:\\Docs\\a#b.pdf",     8, "a#b.pdf",   "./a%23b.pdf"},
+        {"C:\\Docs\\what?.pdf",   8, "what?.pdf", "./what%3F.pdf"},
+        {"C:\\Docs\\100%.pdf",    8, "100%.pdf",  "./100%25.pdf"},
+        {"C:\\a#b?\\%20.pdf",     8, "%20.pdf",   "./%2520.pdf"},
+        {"/srv/a b&c.pdf",        5, "a b&c.pdf", "./a b&c.pdf"},
     };
     CStringArray noFolders;
     for (const Case& c : cases) {
@@ -71,6 +77,27 @@ TEST(FileLinkTest, CopyNameIsTheNameThePublishedLinkKeeps)
         EXPECT_EQ(Utf8(GetLinkedFileCopyName(W(c.path))), c.copyName) << c.path;
         EXPECT_EQ(Utf8(PublishedLink(MakeFileLink(W(c.path)), noFolders)), c.published) << c.path;
     }
+}
+
+// Only the name after the last separator is encoded: the text before the
+// scheme, the sub-folder and a name without the three characters keep their
+// bytes.
+TEST(FileLinkTest, PublishedLinkEncodesOnlyTheName)
+{
+    CStringArray folders;
+    folders.Add(W("pdf|my files#1"));
+    const struct {
+        const char* link;
+        const char* published;
+    } cases[] = {
+        {"file://C:\\Docs\\a#b.pdf",         "./my files#1/a%23b.pdf"},
+        {"see? file://C:\\Docs\\r?.pdf",     "see? ./my files#1/r%3F.pdf"},
+        {"file://C:\\Docs\\plain.pdf",       "./my files#1/plain.pdf"},
+        {"file://C:\\Docs\\x.txt#top",       "./x.txt%23top"},
+        {"http://example.com/a#b?c=%20",       "http://example.com/a#b?c=%20"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(PublishedLink(W(c.link), folders)), c.published) << c.link;
 }
 
 } // namespace

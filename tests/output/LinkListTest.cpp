@@ -201,7 +201,7 @@ TEST(LinkList, RealURLTable)
         {"http://x/file://g.pdf",             "http://x/file://g.pdf"},
         {"a/b/file://g.pdf",                  "a/b/file://g.pdf"},
         {"C:\\a\\file://b.pdf",               "C:\\a\\file://b.pdf"},
-        {"x file://C:\\D\\e\\g.pdf#top",      "x ./g.pdf#top"},
+        {"x file://C:\\D\\e\\g.pdf#top",      "x ./g.pdf%23top"}, // the copy is named "g.pdf#top"
         {"File://C:\\D\\g.pdf",               "File://C:\\D\\g.pdf"},
         {"file://\\\\server\\share\\a.pdf",   "./a.pdf"},
     };

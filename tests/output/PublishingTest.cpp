@@ -375,8 +375,10 @@ TEST_F(PublishFolder, CopyAndLinkAgreeForEitherSeparator)
 TEST_F(PublishFolder, DeviceAndStreamNamesOnWindows)
 {
     const char* const special[] = {"CON", "con.pdf", "NUL.txt", "Prn", "aux.tar.gz", "COM1.pdf", "lpt9",
-                                   "a:b.pdf", "doc.pdf:stream"};
-    const char* const ordinary[] = {"COM0.pdf", "CONSOLE.pdf", "com10.pdf", "LPT.pdf", "nul_x.txt", "xcon"};
+                                   "a:b.pdf", "doc.pdf:stream", "CON .pdf", "nul  .txt", "CONIN$", "conout$.log",
+                                   "COM\xC2\xB9.pdf", "lpt\xC2\xB2", "COM\xC2\xB3 .txt"};
+    const char* const ordinary[] = {"COM0.pdf", "CONSOLE.pdf", "com10.pdf", "LPT.pdf", "nul_x.txt", "xcon",
+                                    " CON.pdf", "CONIN.pdf", "CONERR$", "COM\xE2\x81\xB4.pdf", "LPT\xC2\xB9\xC2\xB9"};
 #ifdef _WIN32
     const bool refused = true;
 #else
