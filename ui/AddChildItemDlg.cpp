@@ -28,6 +28,10 @@ const LPCWSTR kSmartLinks[] = {
 
 const LPCWSTR kHistorySection = L"URL_History";
 
+// Posted when the link-type list closes, so that it is handled after the
+// selection change that the closing may bring, in whichever order they come.
+constexpr UINT WM_LINK_TYPE_CLOSED = WM_APP + 0x119;
+
 // The controls of the link row, of which a state shows some.
 const int kLinkRow[] = {IDC_ITEM_URL, IDC_ITEM_PAGE_NAME, IDC_ITEM_FILE_NAME, IDC_ITEM_SMART_LINK,
                         IDC_ITEM_SELECT_PAGE, IDC_ITEM_BROWSE};
@@ -62,6 +66,9 @@ CString PageNameOfLink(const CString& strURL)
 BEGIN_MESSAGE_MAP(CAddChildItemDlg, CDialog)
     ON_EN_CHANGE(IDC_ITEM_TEXT, OnTextChange)
     ON_CBN_SELCHANGE(IDC_ITEM_LINK_TYPE, OnLinkTypeChange)
+    ON_CBN_DROPDOWN(IDC_ITEM_LINK_TYPE, OnLinkTypeDropDown)
+    ON_CBN_CLOSEUP(IDC_ITEM_LINK_TYPE, OnLinkTypeCloseUp)
+    ON_MESSAGE(WM_LINK_TYPE_CLOSED, OnLinkTypeClosed)
     ON_BN_CLICKED(IDC_ITEM_SELECT_PAGE, OnSelectPage)
     ON_CBN_SELCHANGE(IDC_ITEM_TARGET_MODE, OnTargetModeChange)
     ON_CBN_SELCHANGE(IDC_ITEM_BOOKMARK, OnBookmarkChange)
@@ -283,13 +290,43 @@ void CAddChildItemDlg::OnLinkTypeChange()
     }
     m_cbBookmark.SetCurSel(0);
     ShowControl(IDC_ITEM_SMART_LINK, FALSE);
+    UpdateData(FALSE);
+    EnableTargetValue();
+    // The focus stays on the list: a step with the arrow keys on the closed
+    // list is no choice yet. A choice made in the dropped list moves the
+    // focus on to the link field when the list closes.
+}
+
+void CAddChildItemDlg::OnLinkTypeDropDown()
+{
+    m_nLinkTypeAtDrop = static_cast<int>(SendDlgItemMessage(IDC_ITEM_LINK_TYPE, CB_GETCURSEL));
+}
+
+void CAddChildItemDlg::OnLinkTypeCloseUp()
+{
+    PostMessage(WM_LINK_TYPE_CLOSED);
+}
+
+LRESULT CAddChildItemDlg::OnLinkTypeClosed(WPARAM, LPARAM)
+{
+    int nChosen = static_cast<int>(SendDlgItemMessage(IDC_ITEM_LINK_TYPE, CB_GETCURSEL));
+    if (nChosen >= 0 && nChosen != m_nLinkTypeAtDrop)
+        FocusLinkField();
+    return 0;
+}
+
+void CAddChildItemDlg::FocusLinkField()
+{
     // In the file state the URL field is hidden: the file name takes the focus.
     int nFocus = m_nLinkType == kLinkPage ? IDC_ITEM_SELECT_PAGE
                : m_nLinkType == kLinkFile ? IDC_ITEM_FILE_NAME
                                           : IDC_ITEM_URL;
     GotoDlgCtrl(GetDlgItem(nFocus));
-    UpdateData(FALSE);
-    EnableTargetValue();
+    // The field's text ("http://", "mailto:") is where typing goes on.
+    if (nFocus == IDC_ITEM_URL) {
+        int nLength = m_cbURL.GetWindowTextLength();
+        m_cbURL.SetEditSel(nLength, nLength);
+    }
 }
 
 void CAddChildItemDlg::OnTargetModeChange()
@@ -339,7 +376,7 @@ void CAddChildItemDlg::OnIconChange()
 void CAddChildItemDlg::OnSelectPage()
 {
     UpdateData(TRUE);
-    CSelectPageDlg picker;
+    CSelectPageDlg picker(this); // owned by this dialog, whichever window is active
     picker.m_pDocument = m_pDocument;
     picker.m_strPreselect = m_strPageName;
     if (picker.DoModal() != IDOK)

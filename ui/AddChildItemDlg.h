@@ -45,6 +45,9 @@ protected:
 
     void OnTextChange();
     void OnLinkTypeChange();
+    void OnLinkTypeDropDown();
+    void OnLinkTypeCloseUp();
+    LRESULT OnLinkTypeClosed(WPARAM wParam, LPARAM lParam);
     void OnSelectPage();
     void OnTargetModeChange();
     void OnBookmarkChange();
@@ -56,9 +59,13 @@ protected:
     void FillBookmarks(CXmlElement* pPage);
 
 private:
+    int m_nLinkTypeAtDrop = -1; // the link-type list's selection when it opened
+
     // What the link row shows, with the label and the enabled lists.
     enum LinkState { kWebAddress, kPage, kEmail, kFile, kSmartLink };
     void SetLinkState(LinkState state);
+    // Gives the focus to the link row's field of the chosen link type.
+    void FocusLinkField();
     void EnableTargetValue();
     void UpdateOkButton();
     void ShowControl(int nID, BOOL bShow);

@@ -111,6 +111,7 @@ BEGIN_MESSAGE_MAP(CPropertiesDlg, CPropertyPage)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_NOTIFY(TVN_SELCHANGEDW, IDC_MENU_TREE, OnSelChanged)
+    ON_NOTIFY(TVN_KEYDOWN, IDC_MENU_TREE, OnTreeKeyDown)
     ON_BN_CLICKED(IDC_MENU_MOVE_LEFT, OnMoveLeft)
     ON_BN_CLICKED(IDC_MENU_MOVE_RIGHT, OnMoveRight)
     ON_BN_CLICKED(IDC_MENU_COPY, OnCopy)
@@ -231,7 +232,7 @@ BOOL CPropertiesDlg::HasItemText(const CString& strText, HTREEITEM hItem)
 
 void CPropertiesDlg::OnAdd()
 {
-    CAddChildItemDlg dialog;
+    CAddChildItemDlg dialog(this); // owned by the sheet, whichever window is active
     dialog.m_bAddMode = 1;
     dialog.m_pDocument = m_pDocument;
     dialog.m_strText = GetUniqueItemText();
@@ -253,7 +254,7 @@ void CPropertiesDlg::OnEdit()
     CMenuItem* pData = hItem == m_hRoot ? nullptr : ItemData(hItem);
     if (!pData)
         return;
-    CAddChildItemDlg dialog;
+    CAddChildItemDlg dialog(this); // owned by the sheet, whichever window is active
     dialog.m_bAddMode = 0;
     dialog.m_pDocument = m_pDocument;
     dialog.m_strText = pData->m_strText;
@@ -301,9 +302,21 @@ void CPropertiesDlg::OnDblClick(NMHDR*, LRESULT* pResult)
     *pResult = 0;
 }
 
+void CPropertiesDlg::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // The Delete key does what the Delete button does.
+    auto* pKey = reinterpret_cast<NMTVKEYDOWN*>(pNMHDR);
+    *pResult = 0;
+    if (pKey->wVKey == VK_DELETE && GetDlgItem(IDC_MENU_DELETE)->IsWindowEnabled())
+        OnDelete();
+}
+
 void CPropertiesDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
 {
-    UpdateButtons();
+    // While a move runs, the tree selects nodes of its own accord as the old
+    // nodes go: the buttons follow the selection that the move ends with.
+    if (m_nMoveDepth == 0)
+        UpdateButtons();
     *pResult = 0;
 }
 
@@ -314,6 +327,11 @@ HTREEITEM CPropertiesDlg::MoveTreeItem(HTREEITEM hItem, HTREEITEM hNewParent, HT
         return nullptr;
     if (hItem == hNewParent)
         return hItem;
+    struct MoveScope {
+        int& nDepth;
+        explicit MoveScope(int& n) : nDepth(++n) {}
+        ~MoveScope() { --nDepth; }
+    } scope(m_nMoveDepth);
     if (hNewParent == m_ctrlTree.GetParentItem(hItem) && bFirstUnderOldParent)
         hInsertAfter = TVI_FIRST;
     for (HTREEITEM hAncestor = hNewParent; hAncestor; hAncestor = m_ctrlTree.GetParentItem(hAncestor)) {
@@ -357,8 +375,10 @@ HTREEITEM CPropertiesDlg::MoveTreeItem(HTREEITEM hItem, HTREEITEM hNewParent, HT
 
 void CPropertiesDlg::SelectMoved(HTREEITEM hItem)
 {
-    if (hItem)
-        m_ctrlTree.SelectItem(hItem);
+    if (!hItem)
+        return;
+    m_ctrlTree.SelectItem(hItem);
+    UpdateButtons(); // also when the tree had selected the new node itself
 }
 
 HTREEITEM CPropertiesDlg::SelectedMenuItem()
@@ -424,10 +444,20 @@ void CPropertiesDlg::UpdateButtons()
     BOOL bDown = bNotRoot && hSelected && m_ctrlTree.GetNextSiblingItem(hSelected);
     BOOL bLeft = bNotRoot && hParent != m_hRoot;
     BOOL bRight = bNotRoot && hSelected && m_ctrlTree.GetPrevSiblingItem(hSelected);
-    GetDlgItem(IDC_MENU_MOVE_UP)->EnableWindow(bUp);
-    GetDlgItem(IDC_MENU_MOVE_DOWN)->EnableWindow(bDown);
-    GetDlgItem(IDC_MENU_MOVE_LEFT)->EnableWindow(bLeft);
-    GetDlgItem(IDC_MENU_MOVE_RIGHT)->EnableWindow(bRight);
+    EnableButton(IDC_MENU_MOVE_UP, bUp);
+    EnableButton(IDC_MENU_MOVE_DOWN, bDown);
+    EnableButton(IDC_MENU_MOVE_LEFT, bLeft);
+    EnableButton(IDC_MENU_MOVE_RIGHT, bRight);
+}
+
+void CPropertiesDlg::EnableButton(int nID, BOOL bEnable)
+{
+    CWnd* pButton = GetDlgItem(nID);
+    // A disabled window keeps the focus but takes no keys: the focus goes to
+    // the tree first, so that Tab and the arrows go on working.
+    if (!bEnable && ::GetFocus() == pButton->m_hWnd)
+        GotoDlgCtrl(&m_ctrlTree);
+    pButton->EnableWindow(bEnable);
 }
 
 void CPropertiesDlg::UpdatePasteButton()
@@ -583,4 +613,5 @@ void CPropertiesDlg::OnPaste()
     for (int i = 0; i < m_arrItems.GetSize(); ++i)
         AddItemToTree(m_hRoot, m_arrItems[i]);
     m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
+    UpdateButtons();
 }

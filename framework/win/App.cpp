@@ -61,8 +61,10 @@ CWinApp::~CWinApp()
     CWinApp* self = this;
     g_pApp.compare_exchange_strong(self, m_pPrevious);
     if (m_dwOleThread == GetCurrentThreadId() && t_bOleStarted) {
-        // Renders what this program left on the clipboard, so that it
-        // outlives the program.
+        // What this program left on the clipboard is rendered now and handed
+        // to the system, so that it outlives the program: ending OLE alone
+        // leaves nothing behind under some systems.
+        OleFlushClipboard();
         OleUninitialize();
         t_bOleStarted = false;
     }

@@ -400,4 +400,70 @@ TEST(MenuTreePageTest, EditChangesTheNodeInPlace)
     EXPECT_EQ(renamed.m_strTextCopy, _T("Renamed"));
 }
 
+TEST(MenuTreePageTest, TheDeleteKeyInTheTreeDeletesTheSelectedItem)
+{
+    struct Case {
+        const wchar_t* pszSelect;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {L"B",   L"A(D) C"},
+        {L"A/D", L"A B C"},
+        {L"",    L"A(D) B C"}, // "Menu" stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selected " << CString(c.pszSelect).GetString());
+        ExtensionPtr object = NewExtension();
+        object->m_arrItems = ParseMenu(L"A(D) B C");
+        GeneralPage page;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                EXPECT_TRUE(page.Select(c.pszSelect));
+                FocusControl(page.hSheet, page.hTree);
+                PostKey(page.hTree, VK_DELETE);
+                return true;
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(TreeShape(page.hTree), c.pszAfter);
+                page.PressOk();
+                return true;
+            },
+        });
+        EXPECT_EQ(MenuShape(object->m_arrItems), c.pszAfter);
+    }
+}
+
+// Alt and a button's underlined letter press that button, and only that one.
+TEST(MenuTreePageTest, EachButtonHasAMnemonicOfItsOwn)
+{
+    struct Case {
+        wchar_t chLetter;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {L'd', L"B C"},   // Delete
+        {L'w', L"B A C"}, // Move Down
+        {L'u', L"A B C"}, // Move Up, at its end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Alt+" << static_cast<char>(c.chLetter));
+        ExtensionPtr object = NewExtension();
+        object->m_arrItems = ParseMenu(L"A B C");
+        GeneralPage page;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                EXPECT_TRUE(page.Select(L"A"));
+                FocusControl(page.hSheet, page.hTree);
+                PostAltLetter(page.hTree, c.chLetter);
+                return true;
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(TreeShape(page.hTree), c.pszAfter);
+                page.PressOk();
+                return true;
+            },
+        });
+    }
+}
+
 } // namespace

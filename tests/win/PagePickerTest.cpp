@@ -182,4 +182,23 @@ TEST_F(PagePickerTest, RemembersTheFolderExpandedLastAndOpensThereWithoutAPage)
     });
 }
 
+// "Inside" is a page of the site that the picker does not show (it stands in
+// an element of another name): the preselection finds nothing, and then only
+// the root is expanded, not the folder remembered.
+TEST_F(PagePickerTest, APreselectedPageNotInTheTreeLeavesOnlyTheRootExpanded)
+{
+    m_app.WriteProfileString(L"Settings", L"LastExpanded", L"Archive");
+    Run(L"./Inside.html", [&](HWND hPicker, HWND hTree) {
+        HTREEITEM hRoot = TreeView_GetRoot(hTree);
+        EXPECT_TRUE(TreeView_GetItemState(hTree, hRoot, TVIS_EXPANDED) & TVIS_EXPANDED);
+        HTREEITEM hArchive = TreeView_GetChild(hTree, hRoot);
+        EXPECT_EQ(NodeText(hTree, hArchive), L"Archive");
+        EXPECT_FALSE(TreeView_GetItemState(hTree, hArchive, TVIS_EXPANDED) & TVIS_EXPANDED);
+        HTREEITEM hSelected = TreeView_GetSelection(hTree);
+        EXPECT_TRUE(!hSelected || hSelected == hRoot);
+        ModalDriver::PostCommand(hPicker, IDCANCEL);
+        return true;
+    });
+}
+
 } // namespace
