@@ -2,29 +2,18 @@
 
 #include "framework/win/CommonDialogs.h"
 #include "icons/IconTable.h"
+#include "output/FileLink.h"
 #include "site/SiteStructure.h"
 #include "ui/AddChildItemDlgIds.h"
 #include "ui/SelectPageDlg.h"
 #include "ui/TargetExchange.h"
 
-#include <iterator>
 
 namespace {
-
-constexpr int kLinkWebAddress = 0;
-constexpr int kLinkPage = 1;
-constexpr int kLinkEmail = 2;
-constexpr int kLinkFile = 3;
 
 constexpr int kTargetSameWindow = 0;
 constexpr int kTargetNewWindow = 1;
 constexpr int kTargetNamed = 2;
-
-// In the order of the special-link list's entries.
-const LPCWSTR kSmartLinks[] = {
-    L"smartlink://parent", L"smartlink://child", L"smartlink://next", L"smartlink://previous",
-    L"smartlink://back",   L"smartlink://close", L"smartlink://print", L"smartlink://reload",
-};
 
 const LPCWSTR kHistorySection = L"URL_History";
 
@@ -43,7 +32,7 @@ struct LinkStateRow {
     BOOL bBookmarks;  // bookmark list enabled
 };
 
-// Indexed by CAddChildItemDlg::LinkState.
+// Indexed by LinkRowState.
 const LinkStateRow kLinkStates[] = {
     {L"&URL:", {IDC_ITEM_URL, 0}, TRUE, FALSE},
     {L"&Page:", {IDC_ITEM_PAGE_NAME, IDC_ITEM_SELECT_PAGE}, TRUE, TRUE},
@@ -51,15 +40,6 @@ const LinkStateRow kLinkStates[] = {
     {L"Filename:", {IDC_ITEM_FILE_NAME, IDC_ITEM_BROWSE}, TRUE, FALSE},
     {L"Type:", {0, 0}, TRUE, FALSE},
 };
-
-// The page name a relative link points at: the text after the last "/",
-// cut before its last ".".
-CString PageNameOfLink(const CString& strURL)
-{
-    CString strName = strURL.Mid(strURL.ReverseFind(L'/') + 1);
-    int nDot = strName.ReverseFind(L'.');
-    return nDot >= 0 ? strName.Left(nDot) : strName;
-}
 
 } // namespace
 
@@ -134,9 +114,9 @@ void CAddChildItemDlg::EnableControl(int nID, BOOL bEnable)
     GetDlgItem(nID)->EnableWindow(bEnable);
 }
 
-void CAddChildItemDlg::SetLinkState(LinkState state)
+void CAddChildItemDlg::SetLinkState(LinkRowState state)
 {
-    const LinkStateRow& row = kLinkStates[state];
+    const LinkStateRow& row = kLinkStates[static_cast<int>(state)];
     SetDlgItemText(IDC_ITEM_LINK_LABEL, row.pszLabel);
     for (int nID : kLinkRow)
         ShowControl(nID, nID == row.nShown[0] || nID == row.nShown[1]);
@@ -176,63 +156,7 @@ BOOL CAddChildItemDlg::OnInitDialog()
     ShowControl(IDC_ITEM_FILE_NAME, FALSE);
 
     CComboBox* pLinkType = static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_LINK_TYPE));
-    int nColon = m_strURL.Find(L':');
-    if (nColon < 0) {
-        SetDlgItemText(IDC_ITEM_LINK_LABEL, _T("&Page:"));
-        SetDlgItemText(IDC_ITEM_PAGE_NAME, kChoosePagePlaceholder);
-        BOOL bPageFound = FALSE;
-        if (m_strURL.Find(_T("./")) >= 0) {
-            m_strPageName = PageNameOfLink(m_strURL);
-            if (CXmlElement* pPage = FindPageByName(m_strPageName, nullptr)) {
-                bPageFound = TRUE;
-                pLinkType->SetCurSel(kLinkPage);
-                SetLinkState(kPage);
-                SetDlgItemText(IDC_ITEM_PAGE_NAME, m_strPageName);
-                FillBookmarks(pPage);
-            }
-        }
-        int nHash = m_strURL.Find(L'#');
-        if (nHash >= 0) {
-            int nBookmark = m_cbBookmark.FindStringExact(-1, m_strURL.Mid(nHash + 1));
-            if (nBookmark < 0) {
-                pLinkType->SetCurSel(kLinkWebAddress);
-                SetLinkState(kWebAddress);
-            } else {
-                m_cbBookmark.SetCurSel(nBookmark);
-                pLinkType->SetCurSel(kLinkPage);
-                SetLinkState(kPage);
-            }
-        } else if (!bPageFound) {
-            // Neither a page nor a bookmark: a web address, with its state.
-            SetLinkState(kWebAddress);
-        }
-    } else {
-        CString strScheme = m_strURL.Left(nColon);
-        strScheme.MakeLower();
-        if (strScheme == _T("mailto")) {
-            pLinkType->SetCurSel(kLinkEmail);
-            SetLinkState(kEmail);
-        } else if (strScheme == _T("file")) {
-            pLinkType->SetCurSel(kLinkFile);
-            SetLinkState(kFile);
-            int nPrefix = m_strURL.Find(_T("file://"));
-            if (nPrefix >= 0)
-                m_strFileName = m_strURL.Mid(nPrefix + 7);
-            SetDlgItemText(IDC_ITEM_FILE_NAME, m_strFileName);
-        } else if (strScheme == _T("smartlink")) {
-            pLinkType->SetCurSel(-1);
-            SetLinkState(kSmartLink);
-            m_nSmartLink = 0;
-            for (int i = 0; i < static_cast<int>(std::size(kSmartLinks)); ++i) {
-                if (m_strURL == kSmartLinks[i])
-                    m_nSmartLink = i;
-            }
-            static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_SMART_LINK))->SetCurSel(m_nSmartLink);
-        } else {
-            pLinkType->SetCurSel(kLinkWebAddress);
-            SetLinkState(kWebAddress);
-        }
-    }
+    ApplyLinkReading(ReadItemLink(m_strURL, m_pDocument, m_pCurrentPage));
 
     if (m_strURL.IsEmpty()) {
         pLinkType->SetCurSel(kLinkPage);
@@ -258,6 +182,26 @@ BOOL CAddChildItemDlg::OnInitDialog()
     return TRUE;
 }
 
+void CAddChildItemDlg::ApplyLinkReading(const ItemLinkReading& reading)
+{
+    if (reading.pBookmarkPage != m_pCurrentPage)
+        FillBookmarks(reading.pBookmarkPage);
+    if (reading.bPageField)
+        SetDlgItemText(IDC_ITEM_PAGE_NAME, reading.strPageField);
+    if (reading.nLinkType >= 0 || reading.state == LinkRowState::kSmartLink)
+        static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_LINK_TYPE))->SetCurSel(reading.nLinkType);
+    SetLinkState(reading.state);
+    if (reading.bSelectBookmark)
+        m_cbBookmark.SetCurSel(m_cbBookmark.FindStringExact(-1, reading.strBookmark));
+    if (reading.state == LinkRowState::kFile) {
+        m_strFileName = reading.strFileName;
+        SetDlgItemText(IDC_ITEM_FILE_NAME, m_strFileName);
+    } else if (reading.state == LinkRowState::kSmartLink) {
+        m_nSmartLink = reading.nSmartLink;
+        static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_SMART_LINK))->SetCurSel(m_nSmartLink);
+    }
+}
+
 void CAddChildItemDlg::OnLinkTypeChange()
 {
     UpdateData(TRUE);
@@ -265,25 +209,25 @@ void CAddChildItemDlg::OnLinkTypeChange()
     case kLinkWebAddress:
         if (m_strURL.Find(_T("./")) < 0)
             m_strURL = _T("http://");
-        SetLinkState(kWebAddress);
+        SetLinkState(LinkRowState::kWebAddress);
         EnableControl(IDC_ITEM_URL, TRUE);
         break;
     case kLinkPage:
         m_strURL.Empty();
         m_strPageName = kChoosePagePlaceholder;
-        SetLinkState(kPage);
+        SetLinkState(LinkRowState::kPage);
         break;
     case kLinkEmail:
         m_strURL = _T("mailto:");
         m_strTarget.Empty();
         m_nTargetMode = kTargetSameWindow;
-        SetLinkState(kEmail);
+        SetLinkState(LinkRowState::kEmail);
         break;
     case kLinkFile:
-        m_strURL = _T("file://");
+        m_strURL = kFileScheme;
         m_strTarget.Empty();
         m_nTargetMode = kTargetSameWindow;
-        SetLinkState(kFile);
+        SetLinkState(LinkRowState::kFile);
         break;
     default:
         return;
@@ -416,7 +360,7 @@ void CAddChildItemDlg::OnOK()
     UpdateData(TRUE);
     m_cbURL.AddToHistory();
     if (m_nLinkType == kLinkFile)
-        m_strURL = _T("file://") + m_strFileName;
+        m_strURL = MakeFileLink(m_strFileName);
     UpdateData(FALSE);
     CDialog::OnOK();
 }

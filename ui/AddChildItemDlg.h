@@ -13,6 +13,7 @@
 #include "framework/win/Dialog.h"
 #include "icons/IconComboBox.h"
 #include "site/XmlDocument.h"
+#include "ui/ItemLink.h"
 
 class CAddChildItemDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -61,9 +62,9 @@ protected:
 private:
     int m_nLinkTypeAtDrop = -1; // the link-type list's selection when it opened
 
-    // What the link row shows, with the label and the enabled lists.
-    enum LinkState { kWebAddress, kPage, kEmail, kFile, kSmartLink };
-    void SetLinkState(LinkState state);
+    void SetLinkState(LinkRowState state);
+    // Shows a stored link as ReadItemLink read it.
+    void ApplyLinkReading(const ItemLinkReading& reading);
     // Gives the focus to the link row's field of the chosen link type.
     void FocusLinkField();
     void EnableTargetValue();

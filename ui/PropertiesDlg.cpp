@@ -1,5 +1,6 @@
 #include "ui/PropertiesDlg.h"
 
+#include "model/ItemTexts.h"
 #include "model/MenuBarItem.h"
 #include "ui/AddChildItemDlg.h"
 #include "ui/HelpFile.h"
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr int kItemImage = 1;
-
-// The five strings of an item, between the item forms.
-template <class FROM, class TO>
-void CopyItemTexts(const FROM& from, TO& to)
-{
-    to.m_strText = from.m_strText;
-    to.m_strTextCopy = from.m_strTextCopy;
-    to.m_strURL = from.m_strURL;
-    to.m_strTarget = from.m_strTarget;
-    to.m_strIcon = from.m_strIcon;
-}
 
 // A node's item data is owned by the node: made here, freed by the tree's
 // deletion notification.
