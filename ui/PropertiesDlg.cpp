@@ -1,5 +1,6 @@
 #include "ui/PropertiesDlg.h"
 
+#include "framework/win/GdiObjects.h"
 #include "model/ItemTexts.h"
 #include "model/MenuBarItem.h"
 #include "ui/AddChildItemDlg.h"
@@ -31,43 +32,6 @@ CMenuItem* NewItemData(const CMenuItem& source)
     pItem->m_bExpanded = source.m_bExpanded;
     return pItem;
 }
-
-// A bitmap selected into a memory context for drawing; the bitmap is put back
-// out of the context before anyone else may use it.
-class CDrawnBitmap {
-public:
-    CDrawnBitmap(HDC hReference, int cx, int cy)
-        : m_hDC(CreateCompatibleDC(hReference)), m_hBitmap(CreateCompatibleBitmap(hReference, cx, cy))
-    {
-        if (m_hDC && m_hBitmap)
-            m_hPrevious = SelectObject(m_hDC, m_hBitmap);
-    }
-    CDrawnBitmap(const CDrawnBitmap&) = delete;
-    CDrawnBitmap& operator=(const CDrawnBitmap&) = delete;
-    ~CDrawnBitmap()
-    {
-        Finish();
-        if (m_hBitmap)
-            DeleteObject(m_hBitmap);
-        if (m_hDC)
-            DeleteDC(m_hDC);
-    }
-    HDC GetSafeHdc() const { return m_hPrevious ? m_hDC : nullptr; }
-    // Ends the drawing; the bitmap is free to be copied from then on.
-    HBITMAP Finish()
-    {
-        if (m_hPrevious) {
-            SelectObject(m_hDC, m_hPrevious);
-            m_hPrevious = nullptr;
-        }
-        return m_hBitmap;
-    }
-
-private:
-    HDC m_hDC;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hPrevious = nullptr;
-};
 
 void ToMenuItem(const CMenuBarItem& source, CMenuItem& target)
 {
@@ -537,33 +501,42 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
     constexpr int kGap = 3;
     CString strText = m_ctrlTree.GetItemText(hItem);
     CClientDC treeDC(m_ctrlTree.m_hWnd);
-    HDC hTreeDC = treeDC.GetSafeHdc();
-    if (!hTreeDC)
+    if (!treeDC.GetSafeHdc())
         return nullptr;
-    HGDIOBJ hFont = m_ctrlTree.GetFont() ? static_cast<HGDIOBJ>(m_ctrlTree.GetFont()) : GetStockObject(DEFAULT_GUI_FONT);
-    HGDIOBJ hOldFont = SelectObject(hTreeDC, hFont);
-    SIZE extent = {};
-    GetTextExtentPoint32W(hTreeDC, strText, strText.GetLength(), &extent);
-    SelectObject(hTreeDC, hOldFont);
+    // A font of our own like the tree's, so that it can be selected and let go.
+    HFONT hTreeFont = m_ctrlTree.GetFont() ? m_ctrlTree.GetFont() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTW logFont = {};
+    CFont font;
+    if (!GetObjectW(hTreeFont, sizeof(logFont), &logFont) || !font.CreateFontIndirect(&logFont))
+        return nullptr;
+    CSize extent;
+    {
+        CSelection selectFont(treeDC, font);
+        extent = treeDC.GetTextExtent(strText);
+    }
     int cx = kTreeImageSize + kGap + static_cast<int>(extent.cx) + kGap;
     int cy = std::max(kTreeImageSize, static_cast<int>(extent.cy));
 
-    CDrawnBitmap bitmap(hTreeDC, cx, cy);
-    HDC hDC = bitmap.GetSafeHdc();
-    if (!hDC)
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(treeDC.GetSafeHdc(), cx, cy))
         return nullptr;
-    HBRUSH hMaskBrush = CreateSolidBrush(kMaskColour);
-    RECT all = {0, 0, cx, cy};
-    FillRect(hDC, &all, hMaskBrush);
-    DeleteObject(hMaskBrush);
-    ImageList_Draw(m_imageList, kItemImage, hDC, 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
-    HGDIOBJ hPrevFont = SelectObject(hDC, hFont);
-    SetBkMode(hDC, TRANSPARENT);
-    SetTextColor(hDC, GetSysColor(COLOR_WINDOWTEXT));
-    RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
-    DrawTextW(hDC, strText, strText.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SelectObject(hDC, hPrevFont);
-    HBITMAP hBitmap = bitmap.Finish();
+    {
+        CMemoryDC memory(treeDC.GetSafeHdc());
+        if (!memory.GetSafeHdc())
+            return nullptr;
+        CSelection selectBitmap(memory, bitmap);
+        CBrush maskBrush;
+        maskBrush.CreateSolidBrush(kMaskColour);
+        RECT all = {0, 0, cx, cy};
+        ::FillRect(memory.GetSafeHdc(), &all, static_cast<HBRUSH>(maskBrush.GetSafeHandle()));
+        ImageList_Draw(m_imageList, kItemImage, memory.GetSafeHdc(), 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
+        CSelection selectFont(memory, font);
+        memory.SetBkMode(TRANSPARENT);
+        memory.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
+        memory.DrawText(strText, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    } // the bitmap is out of the context before the list copies it
+    HBITMAP hBitmap = static_cast<HBITMAP>(bitmap.GetSafeHandle());
 
     pImage.reset(new (std::nothrow) CImageList);
     if (!pImage || !pImage->Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 0) || pImage->Add(hBitmap, kMaskColour) < 0)
