@@ -25,12 +25,14 @@ const wchar_t* const kSite =
     L"<page name=\"Home\" url=\"./index.html\" current_page=\"true\"><bookmark name=\"intro\"/></page>"
     L"</site>";
 
-using DialogAction = std::function<void(HWND hDialog)>;
+using DialogStep = std::function<bool(ModalDriver& driver, HWND hDialog)>;
 
 // Opens the item dialog on the menu's only item "A" (Edit) or on "Menu"
-// (Add), runs the action on it, presses the dialog's OK (or Cancel) and the
-// sheet's OK. Returns the menu's first item afterwards.
-CMenuItem RunItemDialog(const CMenuItem& item, bool bAdd, const DialogAction& action, bool bOk = true)
+// (Add), runs the steps on it one a tick (each until it returns true),
+// presses the dialog's OK (or Cancel) and the sheet's OK. Returns the menu's
+// first item afterwards; gives the sheet's window where asked.
+CMenuItem RunItemDialogSteps(const CMenuItem& item, bool bAdd, std::vector<DialogStep> steps, HWND* phSheet = nullptr,
+                             bool bOk = true)
 {
     ExtensionPtr object = NewExtension();
     object->SetSiteStructure(kSite);
@@ -38,27 +40,42 @@ CMenuItem RunItemDialog(const CMenuItem& item, bool bAdd, const DialogAction& ac
     object->m_arrItems[0] = item;
     GeneralPage page;
     HWND hDialog = nullptr;
-    RunSheet(*object, page, {
+    std::vector<ModalDriver::Step> driverSteps = {
         [&](ModalDriver&) {
+            if (phSheet)
+                *phSheet = page.hSheet;
             EXPECT_TRUE(page.Select(bAdd ? L"" : item.m_strText.GetString()));
             page.Press(bAdd ? IDC_MENU_ADD : IDC_MENU_EDIT);
             return true;
         },
         [&](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
-        [&](ModalDriver&) {
-            action(hDialog);
-            ModalDriver::PostCommand(hDialog, bOk ? IDOK : IDCANCEL);
-            return true;
-        },
-        [&](ModalDriver&) { return !IsWindow(hDialog); },
-        [&](ModalDriver&) {
-            page.PressOk();
-            return true;
-        },
+    };
+    for (DialogStep& step : steps)
+        driverSteps.push_back([&hDialog, step](ModalDriver& d) { return step(d, hDialog); });
+    driverSteps.push_back([&](ModalDriver&) {
+        ModalDriver::PostCommand(hDialog, bOk ? IDOK : IDCANCEL);
+        return true;
     });
+    driverSteps.push_back([&](ModalDriver&) { return !IsWindow(hDialog); });
+    driverSteps.push_back([&](ModalDriver&) {
+        page.PressOk();
+        return true;
+    });
+    RunSheet(*object, page, std::move(driverSteps));
     if (bAdd)
         return object->m_arrItems.GetSize() > 1 ? object->m_arrItems[1] : CMenuItem();
     return object->m_arrItems.GetSize() > 0 ? object->m_arrItems[0] : CMenuItem();
+}
+
+using DialogAction = std::function<void(HWND hDialog)>;
+
+// The same with one action on the open dialog.
+CMenuItem RunItemDialog(const CMenuItem& item, bool bAdd, const DialogAction& action, bool bOk = true)
+{
+    return RunItemDialogSteps(item, bAdd, {[&action](ModalDriver&, HWND hDialog) {
+        action(hDialog);
+        return true;
+    }}, nullptr, bOk);
 }
 
 CMenuItem Item(const wchar_t* pszURL, const wchar_t* pszTarget = L"")
@@ -313,46 +330,6 @@ TEST(ItemDialogTest, CancelKeepsTheItem)
     EXPECT_EQ(after.m_strText, _T("A"));
     EXPECT_EQ(after.m_strURL, _T("http://x"));
     EXPECT_EQ(after.m_strTarget, _T("main"));
-}
-
-using DialogStep = std::function<bool(ModalDriver& driver, HWND hDialog)>;
-
-// As RunItemDialog, with steps that run one a tick on the open dialog (each
-// until it returns true), and the dialog's OK after them. Gives the sheet's
-// window and the dialog's window where asked.
-CMenuItem RunItemDialogSteps(const CMenuItem& item, bool bAdd, std::vector<DialogStep> steps, HWND* phSheet = nullptr)
-{
-    ExtensionPtr object = NewExtension();
-    object->SetSiteStructure(kSite);
-    object->m_arrItems.SetSize(1);
-    object->m_arrItems[0] = item;
-    GeneralPage page;
-    HWND hDialog = nullptr;
-    std::vector<ModalDriver::Step> driverSteps = {
-        [&](ModalDriver&) {
-            if (phSheet)
-                *phSheet = page.hSheet;
-            EXPECT_TRUE(page.Select(bAdd ? L"" : item.m_strText.GetString()));
-            page.Press(bAdd ? IDC_MENU_ADD : IDC_MENU_EDIT);
-            return true;
-        },
-        [&](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
-    };
-    for (DialogStep& step : steps)
-        driverSteps.push_back([&hDialog, step](ModalDriver& d) { return step(d, hDialog); });
-    driverSteps.push_back([&](ModalDriver&) {
-        ModalDriver::PostCommand(hDialog, IDOK);
-        return true;
-    });
-    driverSteps.push_back([&](ModalDriver&) { return !IsWindow(hDialog); });
-    driverSteps.push_back([&](ModalDriver&) {
-        page.PressOk();
-        return true;
-    });
-    RunSheet(*object, page, std::move(driverSteps));
-    if (bAdd)
-        return object->m_arrItems.GetSize() > 1 ? object->m_arrItems[1] : CMenuItem();
-    return object->m_arrItems.GetSize() > 0 ? object->m_arrItems[0] : CMenuItem();
 }
 
 // The link-type list's dropped list, and a click on one of its rows.
