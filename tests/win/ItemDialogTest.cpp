@@ -471,4 +471,69 @@ TEST(ItemDialogTest, OpensOverTheMiddleOfTheSheet)
     }, &hSheet);
 }
 
+// A stored icon name selects its own entry, also where it begins other names
+// ("arrows" before "arrows-alt"); a name not in the catalogue selects "(None)",
+// and OK then stores no icon.
+TEST(ItemDialogTest, EachIconNameSelectsItsOwnEntry)
+{
+    struct Case {
+        const wchar_t* pszStored;
+        const wchar_t* pszShown;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {L"500px",          L"500px",          L"500px"},          // the first entry
+        {L"youtube-square", L"youtube-square", L"youtube-square"}, // the last
+        {L"arrows",         L"arrows",         L"arrows"},
+        {L"arrows-alt",     L"arrows-alt",     L"arrows-alt"},
+        {L"bell",           L"bell",           L"bell"},
+        {L"no-such-icon",   L"(None)",         L"no-such-icon"},   // kept until the user picks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszStored).GetString());
+        CMenuItem item = Item(L"http://x");
+        item.m_strIcon = c.pszStored;
+        CMenuItem after = RunItemDialog(item, false, [&](HWND hDialog) {
+            wchar_t text[64] = {};
+            SendDlgItemMessageW(hDialog, IDC_ITEM_ICON, CB_GETLBTEXT,
+                static_cast<WPARAM>(Selection(hDialog, IDC_ITEM_ICON)), reinterpret_cast<LPARAM>(text));
+            EXPECT_STREQ(text, c.pszShown);
+        });
+        EXPECT_EQ(after.m_strIcon, CString(c.pszAfter));
+    }
+}
+
+// A site without a current page: the bookmark list offers nothing, and a
+// bookmark alone is read as a web address.
+TEST(ItemDialogTest, WithoutACurrentPageTheBookmarkListIsEmpty)
+{
+    ExtensionPtr object = NewExtension();
+    object->SetSiteStructure(L"<site><page name=\"news\" url=\"./news.html\"><bookmark name=\"a\"/></page></site>");
+    object->m_arrItems.SetSize(1);
+    object->m_arrItems[0] = Item(L"#a");
+    GeneralPage page;
+    HWND hDialog = nullptr;
+    RunSheet(*object, page, {
+        [&](ModalDriver&) {
+            EXPECT_TRUE(page.Select(L"A"));
+            page.Press(IDC_MENU_EDIT);
+            return true;
+        },
+        [&](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
+        [&](ModalDriver&) {
+            EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_BOOKMARK, CB_GETCOUNT, 0, 0), 0);
+            EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), 0);
+            EXPECT_EQ(ShownLinkRow(hDialog), L"url");
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), L"#a");
+            ModalDriver::PostCommand(hDialog, IDCANCEL);
+            return true;
+        },
+        [&](ModalDriver&) { return !IsWindow(hDialog); },
+        [&](ModalDriver&) {
+            page.PressOk();
+            return true;
+        },
+    });
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,54 @@ TEST(MenuTreePageTest, EachButtonHasAMnemonicOfItsOwn)
                 return true;
             },
         });
+    }
+}
+
+// Edit and Delete with nothing selected, and a double click on "Menu", open
+// nothing and change nothing.
+TEST(MenuTreePageTest, EditDeleteAndADoubleClickOnMenuDoNothingWithoutAnItem)
+{
+    struct Case {
+        const char* pszWhat;
+        std::function<void(const GeneralPage&)> act;
+    };
+    const Case cases[] = {
+        {"Edit, nothing selected",   [](const GeneralPage& p) { p.Press(IDC_MENU_EDIT); }},
+        {"Delete, nothing selected", [](const GeneralPage& p) { p.Press(IDC_MENU_DELETE); }},
+        {"Edit on Menu",             [](const GeneralPage& p) { p.Select(L""); p.Press(IDC_MENU_EDIT); }},
+        {"double click on Menu",     [](const GeneralPage& p) {
+             p.Select(L"");
+             RECT rect = {};
+             TreeView_GetItemRect(p.hTree, TreeView_GetRoot(p.hTree), &rect, TRUE);
+             LPARAM at = MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2);
+             PostMessageW(p.hTree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+             PostMessageW(p.hTree, WM_LBUTTONUP, 0, at);
+             PostMessageW(p.hTree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+             PostMessageW(p.hTree, WM_LBUTTONUP, 0, at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ExtensionPtr object = NewExtension();
+        object->m_arrItems = ParseMenu(L"A(B) C");
+        GeneralPage page;
+        int nTicks = 0;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                c.act(page);
+                return true;
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(ThreadDialogWith(IDC_ITEM_TEXT), nullptr);
+                return ++nTicks == 10; // a dialog would have come up by now
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(TreeShape(page.hTree), L"A(B) C");
+                page.PressOk();
+                return true;
+            },
+        });
+        EXPECT_EQ(MenuShape(object->m_arrItems), L"A(B) C");
     }
 }
 
