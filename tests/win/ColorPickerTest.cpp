@@ -402,6 +402,41 @@ TEST_F(ColorPickerTest, MoreColorsRunsTheSystemDialog)
     }
 }
 
+// Another application activated while the system colour dialog runs: the
+// button hears the cancel at once, the popup stays until the dialog closes,
+// and then reports the dialog's colour, which the button stores after all.
+TEST_F(ColorPickerTest, DeactivationWhileTheColourDialogRunsCancelsAndTheDialogStillDecides)
+{
+    CColorPicker& picker = MakeButton();
+    const COLORREF clrStart = 0x00701919;
+    CColorPopup* pPopup = OpenWith(clrStart);
+    ASSERT_NE(pPopup, nullptr);
+    HWND hPopup = pPopup->m_hWnd;
+    MoveTo(hPopup, Centre(pPopup->GetCustomRect()));
+    ModalDriver driver({
+        [&](ModalDriver& d) {
+            HWND hDialog = d.Top();
+            if (!hDialog)
+                return false;
+            SendMessageW(hPopup, WM_ACTIVATEAPP, FALSE, 0);
+            EXPECT_TRUE(IsWindow(hPopup));
+            EXPECT_EQ(m_parent.m_notices, Notices({{WM_COLORPICK_DROPDOWN, clrStart}, {WM_COLORPICK_HOVER, clrStart},
+                                              {WM_COLORPICK_CLOSEUP, clrStart}, {WM_COLORPICK_CANCEL, clrStart}}));
+            SetDlgItemTextW(hDialog, kColorRed, L"10");
+            SetDlgItemTextW(hDialog, kColorGreen, L"20");
+            SetDlgItemTextW(hDialog, kColorBlue, L"30");
+            ModalDriver::PostCommand(hDialog, IDOK);
+            return true;
+        },
+    });
+    SendMessageW(hPopup, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(IsWindow(hPopup));
+    ASSERT_FALSE(m_parent.m_notices.empty());
+    EXPECT_EQ(m_parent.m_notices.back(), Notices({{WM_COLORPICK_ACCEPT, RGB(10, 20, 30)}}).back());
+    EXPECT_EQ(picker.GetColor(), RGB(10, 20, 30));
+}
+
 TEST_F(ColorPickerTest, DataExchangeLoadsAndSavesTheColour)
 {
     CColorPicker& picker = MakeButton();
