@@ -183,7 +183,7 @@ TEST(CMenuBarItemTest, CopyIsDeepAndIndependent)
     EXPECT_EQ(assigned.m_strURL, source.m_strURL);
 }
 
-TEST(MenuItemRecordTest, WorkedExampleIs34Bytes)
+TEST(MenuItemRecordTest, AHomeItemIsA34ByteRecordThatLoadsBack)
 {
     CMenuItem home;
     home.m_strText = _T("Home");

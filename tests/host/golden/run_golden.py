@@ -7,7 +7,9 @@ import`), optionally site.xml (given with --site), folders.txt (given with
 publish` must write, byte for byte. A page that differs prints a unified
 diff of the two.
 
-Usage: run_golden.py TOOL CASE_DIR WORK_DIR
+Usage: run_golden.py TOOL CASE_DIR WORK_DIR [RUNNER...]
+RUNNER, when given, is the command the tool runs under (the cross build's
+emulator and its arguments).
 """
 import difflib
 import pathlib
@@ -23,12 +25,13 @@ def run(command: list[str]) -> None:
 
 
 def main() -> int:
-    tool, case, work = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    tool = sys.argv[4:] + [sys.argv[1]]
+    case, work = pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     menu = work / "menu.bin"
-    run([tool, "import", str(case / "menu.json"), str(menu)])
-    publish = [tool, "publish", str(menu), "--out", str(work / "site")]
+    run(tool + ["import", str(case / "menu.json"), str(menu)])
+    publish = tool + ["publish", str(menu), "--out", str(work / "site")]
     if (case / "site.xml").exists():
         publish += ["--site", str(case / "site.xml")]
     if (case / "folders.txt").exists():
