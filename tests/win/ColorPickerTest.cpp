@@ -432,9 +432,11 @@ TEST_F(ColorPickerTest, DeactivationWhileTheColourDialogRunsCancelsAndTheDialogS
     SendMessageW(hPopup, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(driver.Finished());
     EXPECT_FALSE(IsWindow(hPopup));
-    ASSERT_FALSE(m_parent.m_notices.empty());
-    EXPECT_EQ(m_parent.m_notices.back(), Notices({{WM_COLORPICK_ACCEPT, RGB(10, 20, 30)}}).back());
-    EXPECT_EQ(picker.GetColor(), RGB(10, 20, 30));
+    const COLORREF clrChosen = RGB(10, 20, 30);
+    EXPECT_EQ(m_parent.m_notices, Notices({{WM_COLORPICK_DROPDOWN, clrStart}, {WM_COLORPICK_HOVER, clrStart},
+                                      {WM_COLORPICK_CLOSEUP, clrStart}, {WM_COLORPICK_CANCEL, clrStart},
+                                      {WM_COLORPICK_CLOSEUP, clrChosen}, {WM_COLORPICK_ACCEPT, clrChosen}}));
+    EXPECT_EQ(picker.GetColor(), clrChosen);
 }
 
 TEST_F(ColorPickerTest, DataExchangeLoadsAndSavesTheColour)
