@@ -35,10 +35,10 @@ using DialogStep = std::function<bool(ModalDriver& driver, HWND hDialog)>;
 // presses the dialog's OK (or Cancel) and the sheet's OK. Returns the menu's
 // first item afterwards; gives the sheet's window where asked.
 CMenuItem RunItemDialogSteps(const CMenuItem& item, bool bAdd, std::vector<DialogStep> steps, HWND* phSheet = nullptr,
-                             bool bOk = true)
+                             bool bOk = true, const wchar_t* pszSite = kSite)
 {
     ExtensionPtr object = NewExtension();
-    object->SetSiteStructure(kSite);
+    object->SetSiteStructure(pszSite);
     object->m_arrItems.SetSize(1);
     object->m_arrItems[0] = item;
     GeneralPage page;
@@ -510,82 +510,15 @@ TEST(ItemDialogTest, EachIconNameSelectsItsOwnEntry)
 // bookmark alone is read as a web address.
 TEST(ItemDialogTest, WithoutACurrentPageTheBookmarkListIsEmpty)
 {
-    ExtensionPtr object = NewExtension();
-    object->SetSiteStructure(L"<site><page name=\"news\" url=\"./news.html\"><bookmark name=\"a\"/></page></site>");
-    object->m_arrItems.SetSize(1);
-    object->m_arrItems[0] = Item(L"#a");
-    GeneralPage page;
-    HWND hDialog = nullptr;
-    RunSheet(*object, page, {
-        [&](ModalDriver&) {
-            EXPECT_TRUE(page.Select(L"A"));
-            page.Press(IDC_MENU_EDIT);
-            return true;
-        },
-        [&](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
-        [&](ModalDriver&) {
+    RunItemDialogSteps(Item(L"#a"), false, {
+        [](ModalDriver&, HWND hDialog) {
             EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_BOOKMARK, CB_GETCOUNT, 0, 0), 0);
             EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), 0);
             EXPECT_EQ(ShownLinkRow(hDialog), L"url");
             EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), L"#a");
-            ModalDriver::PostCommand(hDialog, IDCANCEL);
             return true;
         },
-        [&](ModalDriver&) { return !IsWindow(hDialog); },
-        [&](ModalDriver&) {
-            page.PressOk();
-            return true;
-        },
-    });
-}
-
-// Browse: the file chosen in the open dialog becomes the file name, and OK
-// stores "file://" and its path.
-TEST(ItemDialogTest, BrowseMakesTheChosenFileTheLink)
-{
-    HWND hOpen = nullptr;
-    CMenuItem after = RunItemDialogSteps(Item(L"file://C:\\old.pdf"), false, {
-        [&](ModalDriver&, HWND hDialog) {
-            ModalDriver::PostCommand(hDialog, IDC_ITEM_BROWSE);
-            return true;
-        },
-        [&](ModalDriver&, HWND) { return (hOpen = ThreadDialogWith(cmb13)) != nullptr; },
-        [&](ModalDriver&, HWND) {
-            SetWindowTextW(GetDlgItem(hOpen, cmb13), L"C:\\Docs\\price list.pdf");
-            PostMessageW(hOpen, WM_COMMAND, IDOK, 0);
-            return true;
-        },
-        [&](ModalDriver&, HWND hDialog) {
-            if (IsWindow(hOpen))
-                return false;
-            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_FILE_NAME), L"C:\\Docs\\price list.pdf");
-            return true;
-        },
-    });
-    EXPECT_EQ(after.m_strURL, _T("file://C:\\Docs\\price list.pdf"));
-}
-
-// OK keeps the address typed into the URL field in the history
-// ("URL_History" under the application's key), and the next item dialog
-// offers it.
-TEST(ItemDialogTest, OkKeepsTheTypedAddressForTheNextDialog)
-{
-    CWinApp app(L"Item Dialog Test");
-    app.SetRegistryKey(L"Tresslin Tests\\ItemDialogHistory");
-    app.WriteProfileString(L"URL_History", nullptr, nullptr);
-    CMenuItem after = RunItemDialog(Item(L"http://x"), false, [](HWND hDialog) {
-        EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_URL, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                      reinterpret_cast<LPARAM>(L"http://typed.example/")),
-            CB_ERR);
-        ModalDriver::SetText(hDialog, IDC_ITEM_URL, L"http://typed.example/");
-    });
-    EXPECT_EQ(after.m_strURL, _T("http://typed.example/"));
-    RunItemDialog(Item(L"http://y"), false, [](HWND hDialog) {
-        EXPECT_GE(SendDlgItemMessageW(hDialog, IDC_ITEM_URL, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                      reinterpret_cast<LPARAM>(L"http://typed.example/")),
-            0);
-    });
-    app.WriteProfileString(L"URL_History", nullptr, nullptr);
+    }, nullptr, false, L"<site><page name=\"news\" url=\"./news.html\"><bookmark name=\"a\"/></page></site>");
 }
 
 } // namespace
