@@ -521,4 +521,53 @@ TEST(ItemDialogTest, WithoutACurrentPageTheBookmarkListIsEmpty)
     }, nullptr, false, L"<site><page name=\"news\" url=\"./news.html\"><bookmark name=\"a\"/></page></site>");
 }
 
+// Browse: the file chosen in the open dialog becomes the file name, and OK
+// stores "file://" and its path.
+TEST(ItemDialogTest, BrowseMakesTheChosenFileTheLink)
+{
+    HWND hOpen = nullptr;
+    CMenuItem after = RunItemDialogSteps(Item(L"file://C:\\old.pdf"), false, {
+        [&](ModalDriver&, HWND hDialog) {
+            ModalDriver::PostCommand(hDialog, IDC_ITEM_BROWSE);
+            return true;
+        },
+        [&](ModalDriver&, HWND) { return (hOpen = ThreadDialogWith(cmb13)) != nullptr; },
+        [&](ModalDriver&, HWND) {
+            SetWindowTextW(GetDlgItem(hOpen, cmb13), L"C:\\Docs\\price list.pdf");
+            PostMessageW(hOpen, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&](ModalDriver&, HWND hDialog) {
+            if (IsWindow(hOpen))
+                return false;
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_FILE_NAME), L"C:\\Docs\\price list.pdf");
+            return true;
+        },
+    });
+    EXPECT_EQ(after.m_strURL, _T("file://C:\\Docs\\price list.pdf"));
+}
+
+// OK keeps the address typed into the URL field in the history
+// ("URL_History" under the application's key), and the next item dialog
+// offers it.
+TEST(ItemDialogTest, OkKeepsTheTypedAddressForTheNextDialog)
+{
+    CWinApp app(L"Item Dialog Test");
+    app.SetRegistryKey(L"Tresslin Tests\\ItemDialogHistory");
+    app.WriteProfileString(L"URL_History", nullptr, nullptr);
+    CMenuItem after = RunItemDialog(Item(L"http://x"), false, [](HWND hDialog) {
+        EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_URL, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(L"http://typed.example/")),
+            CB_ERR);
+        ModalDriver::SetText(hDialog, IDC_ITEM_URL, L"http://typed.example/");
+    });
+    EXPECT_EQ(after.m_strURL, _T("http://typed.example/"));
+    RunItemDialog(Item(L"http://y"), false, [](HWND hDialog) {
+        EXPECT_GE(SendDlgItemMessageW(hDialog, IDC_ITEM_URL, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(L"http://typed.example/")),
+            0);
+    });
+    app.WriteProfileString(L"URL_History", nullptr, nullptr);
+}
+
 } // namespace
