@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/base/ModuleExport.h"
-#include "controls/RegKeyEx.h"
+#include "framework/win/RegKeyEx.h"
 #include "framework/win/Controls.h"
 
 class TRESSLIN_API CHistoryCombo : public CComboBox {

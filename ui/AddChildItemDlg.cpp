@@ -2,31 +2,24 @@
 
 #include "framework/win/CommonDialogs.h"
 #include "icons/IconTable.h"
+#include "output/FileLink.h"
 #include "site/SiteStructure.h"
 #include "ui/AddChildItemDlgIds.h"
 #include "ui/SelectPageDlg.h"
 #include "ui/TargetExchange.h"
 
-#include <iterator>
 
 namespace {
-
-constexpr int kLinkWebAddress = 0;
-constexpr int kLinkPage = 1;
-constexpr int kLinkEmail = 2;
-constexpr int kLinkFile = 3;
 
 constexpr int kTargetSameWindow = 0;
 constexpr int kTargetNewWindow = 1;
 constexpr int kTargetNamed = 2;
 
-// In the order of the special-link list's entries.
-const LPCWSTR kSmartLinks[] = {
-    L"smartlink://parent", L"smartlink://child", L"smartlink://next", L"smartlink://previous",
-    L"smartlink://back",   L"smartlink://close", L"smartlink://print", L"smartlink://reload",
-};
-
 const LPCWSTR kHistorySection = L"URL_History";
+
+// Posted when the link-type list closes, so that it is handled after the
+// selection change that the closing may bring, in whichever order they come.
+constexpr UINT WM_LINK_TYPE_CLOSED = WM_APP + 0x119;
 
 // The controls of the link row, of which a state shows some.
 const int kLinkRow[] = {IDC_ITEM_URL, IDC_ITEM_PAGE_NAME, IDC_ITEM_FILE_NAME, IDC_ITEM_SMART_LINK,
@@ -39,7 +32,7 @@ struct LinkStateRow {
     BOOL bBookmarks;  // bookmark list enabled
 };
 
-// Indexed by CAddChildItemDlg::LinkState.
+// Indexed by LinkRowState.
 const LinkStateRow kLinkStates[] = {
     {L"&URL:", {IDC_ITEM_URL, 0}, TRUE, FALSE},
     {L"&Page:", {IDC_ITEM_PAGE_NAME, IDC_ITEM_SELECT_PAGE}, TRUE, TRUE},
@@ -48,20 +41,14 @@ const LinkStateRow kLinkStates[] = {
     {L"Type:", {0, 0}, TRUE, FALSE},
 };
 
-// The page name a relative link points at: the text after the last "/",
-// cut before its last ".".
-CString PageNameOfLink(const CString& strURL)
-{
-    CString strName = strURL.Mid(strURL.ReverseFind(L'/') + 1);
-    int nDot = strName.ReverseFind(L'.');
-    return nDot >= 0 ? strName.Left(nDot) : strName;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CAddChildItemDlg, CDialog)
     ON_EN_CHANGE(IDC_ITEM_TEXT, OnTextChange)
     ON_CBN_SELCHANGE(IDC_ITEM_LINK_TYPE, OnLinkTypeChange)
+    ON_CBN_DROPDOWN(IDC_ITEM_LINK_TYPE, OnLinkTypeDropDown)
+    ON_CBN_CLOSEUP(IDC_ITEM_LINK_TYPE, OnLinkTypeCloseUp)
+    ON_MESSAGE(WM_LINK_TYPE_CLOSED, OnLinkTypeClosed)
     ON_BN_CLICKED(IDC_ITEM_SELECT_PAGE, OnSelectPage)
     ON_CBN_SELCHANGE(IDC_ITEM_TARGET_MODE, OnTargetModeChange)
     ON_CBN_SELCHANGE(IDC_ITEM_BOOKMARK, OnBookmarkChange)
@@ -127,9 +114,9 @@ void CAddChildItemDlg::EnableControl(int nID, BOOL bEnable)
     GetDlgItem(nID)->EnableWindow(bEnable);
 }
 
-void CAddChildItemDlg::SetLinkState(LinkState state)
+void CAddChildItemDlg::SetLinkState(LinkRowState state)
 {
-    const LinkStateRow& row = kLinkStates[state];
+    const LinkStateRow& row = kLinkStates[static_cast<int>(state)];
     SetDlgItemText(IDC_ITEM_LINK_LABEL, row.pszLabel);
     for (int nID : kLinkRow)
         ShowControl(nID, nID == row.nShown[0] || nID == row.nShown[1]);
@@ -169,63 +156,7 @@ BOOL CAddChildItemDlg::OnInitDialog()
     ShowControl(IDC_ITEM_FILE_NAME, FALSE);
 
     CComboBox* pLinkType = static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_LINK_TYPE));
-    int nColon = m_strURL.Find(L':');
-    if (nColon < 0) {
-        SetDlgItemText(IDC_ITEM_LINK_LABEL, _T("&Page:"));
-        SetDlgItemText(IDC_ITEM_PAGE_NAME, kChoosePagePlaceholder);
-        BOOL bPageFound = FALSE;
-        if (m_strURL.Find(_T("./")) >= 0) {
-            m_strPageName = PageNameOfLink(m_strURL);
-            if (CXmlElement* pPage = FindPageByName(m_strPageName, nullptr)) {
-                bPageFound = TRUE;
-                pLinkType->SetCurSel(kLinkPage);
-                SetLinkState(kPage);
-                SetDlgItemText(IDC_ITEM_PAGE_NAME, m_strPageName);
-                FillBookmarks(pPage);
-            }
-        }
-        int nHash = m_strURL.Find(L'#');
-        if (nHash >= 0) {
-            int nBookmark = m_cbBookmark.FindStringExact(-1, m_strURL.Mid(nHash + 1));
-            if (nBookmark < 0) {
-                pLinkType->SetCurSel(kLinkWebAddress);
-                SetLinkState(kWebAddress);
-            } else {
-                m_cbBookmark.SetCurSel(nBookmark);
-                pLinkType->SetCurSel(kLinkPage);
-                SetLinkState(kPage);
-            }
-        } else if (!bPageFound) {
-            // Neither a page nor a bookmark: a web address, with its state.
-            SetLinkState(kWebAddress);
-        }
-    } else {
-        CString strScheme = m_strURL.Left(nColon);
-        strScheme.MakeLower();
-        if (strScheme == _T("mailto")) {
-            pLinkType->SetCurSel(kLinkEmail);
-            SetLinkState(kEmail);
-        } else if (strScheme == _T("file")) {
-            pLinkType->SetCurSel(kLinkFile);
-            SetLinkState(kFile);
-            int nPrefix = m_strURL.Find(_T("file://"));
-            if (nPrefix >= 0)
-                m_strFileName = m_strURL.Mid(nPrefix + 7);
-            SetDlgItemText(IDC_ITEM_FILE_NAME, m_strFileName);
-        } else if (strScheme == _T("smartlink")) {
-            pLinkType->SetCurSel(-1);
-            SetLinkState(kSmartLink);
-            m_nSmartLink = 0;
-            for (int i = 0; i < static_cast<int>(std::size(kSmartLinks)); ++i) {
-                if (m_strURL == kSmartLinks[i])
-                    m_nSmartLink = i;
-            }
-            static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_SMART_LINK))->SetCurSel(m_nSmartLink);
-        } else {
-            pLinkType->SetCurSel(kLinkWebAddress);
-            SetLinkState(kWebAddress);
-        }
-    }
+    ApplyLinkReading(ReadItemLink(m_strURL, m_pDocument, m_pCurrentPage));
 
     if (m_strURL.IsEmpty()) {
         pLinkType->SetCurSel(kLinkPage);
@@ -251,6 +182,26 @@ BOOL CAddChildItemDlg::OnInitDialog()
     return TRUE;
 }
 
+void CAddChildItemDlg::ApplyLinkReading(const ItemLinkReading& reading)
+{
+    if (reading.pBookmarkPage != m_pCurrentPage)
+        FillBookmarks(reading.pBookmarkPage);
+    if (reading.bPageField)
+        SetDlgItemText(IDC_ITEM_PAGE_NAME, reading.strPageField);
+    if (reading.nLinkType >= 0 || reading.state == LinkRowState::kSmartLink)
+        static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_LINK_TYPE))->SetCurSel(reading.nLinkType);
+    SetLinkState(reading.state);
+    if (reading.bSelectBookmark)
+        m_cbBookmark.SetCurSel(m_cbBookmark.FindStringExact(-1, reading.strBookmark));
+    if (reading.state == LinkRowState::kFile) {
+        m_strFileName = reading.strFileName;
+        SetDlgItemText(IDC_ITEM_FILE_NAME, m_strFileName);
+    } else if (reading.state == LinkRowState::kSmartLink) {
+        m_nSmartLink = reading.nSmartLink;
+        static_cast<CComboBox*>(GetDlgItem(IDC_ITEM_SMART_LINK))->SetCurSel(m_nSmartLink);
+    }
+}
+
 void CAddChildItemDlg::OnLinkTypeChange()
 {
     UpdateData(TRUE);
@@ -258,38 +209,68 @@ void CAddChildItemDlg::OnLinkTypeChange()
     case kLinkWebAddress:
         if (m_strURL.Find(_T("./")) < 0)
             m_strURL = _T("http://");
-        SetLinkState(kWebAddress);
+        SetLinkState(LinkRowState::kWebAddress);
         EnableControl(IDC_ITEM_URL, TRUE);
         break;
     case kLinkPage:
         m_strURL.Empty();
         m_strPageName = kChoosePagePlaceholder;
-        SetLinkState(kPage);
+        SetLinkState(LinkRowState::kPage);
         break;
     case kLinkEmail:
         m_strURL = _T("mailto:");
         m_strTarget.Empty();
         m_nTargetMode = kTargetSameWindow;
-        SetLinkState(kEmail);
+        SetLinkState(LinkRowState::kEmail);
         break;
     case kLinkFile:
-        m_strURL = _T("file://");
+        m_strURL = kFileScheme;
         m_strTarget.Empty();
         m_nTargetMode = kTargetSameWindow;
-        SetLinkState(kFile);
+        SetLinkState(LinkRowState::kFile);
         break;
     default:
         return;
     }
     m_cbBookmark.SetCurSel(0);
     ShowControl(IDC_ITEM_SMART_LINK, FALSE);
+    UpdateData(FALSE);
+    EnableTargetValue();
+    // The focus stays on the list: a step with the arrow keys on the closed
+    // list is no choice yet. A choice made in the dropped list moves the
+    // focus on to the link field when the list closes.
+}
+
+void CAddChildItemDlg::OnLinkTypeDropDown()
+{
+    m_nLinkTypeAtDrop = static_cast<int>(SendDlgItemMessage(IDC_ITEM_LINK_TYPE, CB_GETCURSEL));
+}
+
+void CAddChildItemDlg::OnLinkTypeCloseUp()
+{
+    PostMessage(WM_LINK_TYPE_CLOSED);
+}
+
+LRESULT CAddChildItemDlg::OnLinkTypeClosed(WPARAM, LPARAM)
+{
+    int nChosen = static_cast<int>(SendDlgItemMessage(IDC_ITEM_LINK_TYPE, CB_GETCURSEL));
+    if (nChosen >= 0 && nChosen != m_nLinkTypeAtDrop)
+        FocusLinkField();
+    return 0;
+}
+
+void CAddChildItemDlg::FocusLinkField()
+{
     // In the file state the URL field is hidden: the file name takes the focus.
     int nFocus = m_nLinkType == kLinkPage ? IDC_ITEM_SELECT_PAGE
                : m_nLinkType == kLinkFile ? IDC_ITEM_FILE_NAME
                                           : IDC_ITEM_URL;
     GotoDlgCtrl(GetDlgItem(nFocus));
-    UpdateData(FALSE);
-    EnableTargetValue();
+    // The field's text ("http://", "mailto:") is where typing goes on.
+    if (nFocus == IDC_ITEM_URL) {
+        int nLength = m_cbURL.GetWindowTextLength();
+        m_cbURL.SetEditSel(nLength, nLength);
+    }
 }
 
 void CAddChildItemDlg::OnTargetModeChange()
@@ -339,7 +320,7 @@ void CAddChildItemDlg::OnIconChange()
 void CAddChildItemDlg::OnSelectPage()
 {
     UpdateData(TRUE);
-    CSelectPageDlg picker;
+    CSelectPageDlg picker(this); // owned by this dialog, whichever window is active
     picker.m_pDocument = m_pDocument;
     picker.m_strPreselect = m_strPageName;
     if (picker.DoModal() != IDOK)
@@ -379,7 +360,7 @@ void CAddChildItemDlg::OnOK()
     UpdateData(TRUE);
     m_cbURL.AddToHistory();
     if (m_nLinkType == kLinkFile)
-        m_strURL = _T("file://") + m_strFileName;
+        m_strURL = MakeFileLink(m_strFileName);
     UpdateData(FALSE);
     CDialog::OnOK();
 }

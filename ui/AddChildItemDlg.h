@@ -13,6 +13,7 @@
 #include "framework/win/Dialog.h"
 #include "icons/IconComboBox.h"
 #include "site/XmlDocument.h"
+#include "ui/ItemLink.h"
 
 class CAddChildItemDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -45,6 +46,9 @@ protected:
 
     void OnTextChange();
     void OnLinkTypeChange();
+    void OnLinkTypeDropDown();
+    void OnLinkTypeCloseUp();
+    LRESULT OnLinkTypeClosed(WPARAM wParam, LPARAM lParam);
     void OnSelectPage();
     void OnTargetModeChange();
     void OnBookmarkChange();
@@ -56,9 +60,13 @@ protected:
     void FillBookmarks(CXmlElement* pPage);
 
 private:
-    // What the link row shows, with the label and the enabled lists.
-    enum LinkState { kWebAddress, kPage, kEmail, kFile, kSmartLink };
-    void SetLinkState(LinkState state);
+    int m_nLinkTypeAtDrop = -1; // the link-type list's selection when it opened
+
+    void SetLinkState(LinkRowState state);
+    // Shows a stored link as ReadItemLink read it.
+    void ApplyLinkReading(const ItemLinkReading& reading);
+    // Gives the focus to the link row's field of the chosen link type.
+    void FocusLinkField();
     void EnableTargetValue();
     void UpdateOkButton();
     void ShowControl(int nID, BOOL bShow);

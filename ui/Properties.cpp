@@ -7,17 +7,6 @@
 #include "ui/PropertiesDlg.h"
 #include "ui/StylePage.h"
 
-namespace {
-
-void CopyItems(const CMenuItemArray& from, CMenuItemArray& to)
-{
-    to.SetSize(from.GetSize());
-    for (int i = 0; i < from.GetSize(); ++i)
-        to[i] = from[i];
-}
-
-} // namespace
-
 void COrvaneExtension::Properties(HWND hWndParent)
 {
     CWnd* pParent = CWnd::FromHandle(hWndParent);
@@ -31,7 +20,7 @@ void COrvaneExtension::Properties(HWND hWndParent)
     sheet.AddPage(&general);
     sheet.AddPage(&style);
 
-    CopyItems(m_arrItems, general.m_arrItems);
+    general.m_arrItems = m_arrItems;
     general.m_pDocument = &m_docSiteStructure;
 
     CopySettings(*this, static_cast<CMenuSettings&>(style));
@@ -39,7 +28,7 @@ void COrvaneExtension::Properties(HWND hWndParent)
     if (sheet.DoModal() != IDOK)
         return;
 
-    CopyItems(general.m_arrItems, m_arrItems);
+    m_arrItems = general.m_arrItems;
     CopySettings(static_cast<const CMenuSettings&>(style), *this, true);
     StoreBreakpointData();
 }

@@ -1,5 +1,7 @@
 #include "ui/PropertiesDlg.h"
 
+#include "framework/win/GdiObjects.h"
+#include "model/ItemTexts.h"
 #include "model/MenuBarItem.h"
 #include "ui/AddChildItemDlg.h"
 #include "ui/HelpFile.h"
@@ -17,17 +19,6 @@ namespace {
 
 constexpr int kItemImage = 1;
 
-// The five strings of an item, between the item forms.
-template <class FROM, class TO>
-void CopyItemTexts(const FROM& from, TO& to)
-{
-    to.m_strText = from.m_strText;
-    to.m_strTextCopy = from.m_strTextCopy;
-    to.m_strURL = from.m_strURL;
-    to.m_strTarget = from.m_strTarget;
-    to.m_strIcon = from.m_strIcon;
-}
-
 // A node's item data is owned by the node: made here, freed by the tree's
 // deletion notification.
 CMenuItem* NewItemData(const CMenuItem& source)
@@ -41,43 +32,6 @@ CMenuItem* NewItemData(const CMenuItem& source)
     pItem->m_bExpanded = source.m_bExpanded;
     return pItem;
 }
-
-// A bitmap selected into a memory context for drawing; the bitmap is put back
-// out of the context before anyone else may use it.
-class CDrawnBitmap {
-public:
-    CDrawnBitmap(HDC hReference, int cx, int cy)
-        : m_hDC(CreateCompatibleDC(hReference)), m_hBitmap(CreateCompatibleBitmap(hReference, cx, cy))
-    {
-        if (m_hDC && m_hBitmap)
-            m_hPrevious = SelectObject(m_hDC, m_hBitmap);
-    }
-    CDrawnBitmap(const CDrawnBitmap&) = delete;
-    CDrawnBitmap& operator=(const CDrawnBitmap&) = delete;
-    ~CDrawnBitmap()
-    {
-        Finish();
-        if (m_hBitmap)
-            DeleteObject(m_hBitmap);
-        if (m_hDC)
-            DeleteDC(m_hDC);
-    }
-    HDC GetSafeHdc() const { return m_hPrevious ? m_hDC : nullptr; }
-    // Ends the drawing; the bitmap is free to be copied from then on.
-    HBITMAP Finish()
-    {
-        if (m_hPrevious) {
-            SelectObject(m_hDC, m_hPrevious);
-            m_hPrevious = nullptr;
-        }
-        return m_hBitmap;
-    }
-
-private:
-    HDC m_hDC;
-    HBITMAP m_hBitmap;
-    HGDIOBJ m_hPrevious = nullptr;
-};
 
 void ToMenuItem(const CMenuBarItem& source, CMenuItem& target)
 {
@@ -111,6 +65,7 @@ BEGIN_MESSAGE_MAP(CPropertiesDlg, CPropertyPage)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_NOTIFY(TVN_SELCHANGEDW, IDC_MENU_TREE, OnSelChanged)
+    ON_NOTIFY(TVN_KEYDOWN, IDC_MENU_TREE, OnTreeKeyDown)
     ON_BN_CLICKED(IDC_MENU_MOVE_LEFT, OnMoveLeft)
     ON_BN_CLICKED(IDC_MENU_MOVE_RIGHT, OnMoveRight)
     ON_BN_CLICKED(IDC_MENU_COPY, OnCopy)
@@ -231,7 +186,7 @@ BOOL CPropertiesDlg::HasItemText(const CString& strText, HTREEITEM hItem)
 
 void CPropertiesDlg::OnAdd()
 {
-    CAddChildItemDlg dialog;
+    CAddChildItemDlg dialog(this); // owned by the sheet, whichever window is active
     dialog.m_bAddMode = 1;
     dialog.m_pDocument = m_pDocument;
     dialog.m_strText = GetUniqueItemText();
@@ -253,7 +208,7 @@ void CPropertiesDlg::OnEdit()
     CMenuItem* pData = hItem == m_hRoot ? nullptr : ItemData(hItem);
     if (!pData)
         return;
-    CAddChildItemDlg dialog;
+    CAddChildItemDlg dialog(this); // owned by the sheet, whichever window is active
     dialog.m_bAddMode = 0;
     dialog.m_pDocument = m_pDocument;
     dialog.m_strText = pData->m_strText;
@@ -301,9 +256,21 @@ void CPropertiesDlg::OnDblClick(NMHDR*, LRESULT* pResult)
     *pResult = 0;
 }
 
+void CPropertiesDlg::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // The Delete key does what the Delete button does.
+    auto* pKey = reinterpret_cast<NMTVKEYDOWN*>(pNMHDR);
+    *pResult = 0;
+    if (pKey->wVKey == VK_DELETE && GetDlgItem(IDC_MENU_DELETE)->IsWindowEnabled())
+        OnDelete();
+}
+
 void CPropertiesDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
 {
-    UpdateButtons();
+    // While a move runs, the tree selects nodes of its own accord as the old
+    // nodes go: the buttons follow the selection that the move ends with.
+    if (m_nMoveDepth == 0)
+        UpdateButtons();
     *pResult = 0;
 }
 
@@ -314,6 +281,11 @@ HTREEITEM CPropertiesDlg::MoveTreeItem(HTREEITEM hItem, HTREEITEM hNewParent, HT
         return nullptr;
     if (hItem == hNewParent)
         return hItem;
+    struct MoveScope {
+        int& nDepth;
+        explicit MoveScope(int& n) : nDepth(++n) {}
+        ~MoveScope() { --nDepth; }
+    } scope(m_nMoveDepth);
     if (hNewParent == m_ctrlTree.GetParentItem(hItem) && bFirstUnderOldParent)
         hInsertAfter = TVI_FIRST;
     for (HTREEITEM hAncestor = hNewParent; hAncestor; hAncestor = m_ctrlTree.GetParentItem(hAncestor)) {
@@ -357,8 +329,10 @@ HTREEITEM CPropertiesDlg::MoveTreeItem(HTREEITEM hItem, HTREEITEM hNewParent, HT
 
 void CPropertiesDlg::SelectMoved(HTREEITEM hItem)
 {
-    if (hItem)
-        m_ctrlTree.SelectItem(hItem);
+    if (!hItem)
+        return;
+    m_ctrlTree.SelectItem(hItem);
+    UpdateButtons(); // also when the tree had selected the new node itself
 }
 
 HTREEITEM CPropertiesDlg::SelectedMenuItem()
@@ -424,10 +398,20 @@ void CPropertiesDlg::UpdateButtons()
     BOOL bDown = bNotRoot && hSelected && m_ctrlTree.GetNextSiblingItem(hSelected);
     BOOL bLeft = bNotRoot && hParent != m_hRoot;
     BOOL bRight = bNotRoot && hSelected && m_ctrlTree.GetPrevSiblingItem(hSelected);
-    GetDlgItem(IDC_MENU_MOVE_UP)->EnableWindow(bUp);
-    GetDlgItem(IDC_MENU_MOVE_DOWN)->EnableWindow(bDown);
-    GetDlgItem(IDC_MENU_MOVE_LEFT)->EnableWindow(bLeft);
-    GetDlgItem(IDC_MENU_MOVE_RIGHT)->EnableWindow(bRight);
+    EnableButton(IDC_MENU_MOVE_UP, bUp);
+    EnableButton(IDC_MENU_MOVE_DOWN, bDown);
+    EnableButton(IDC_MENU_MOVE_LEFT, bLeft);
+    EnableButton(IDC_MENU_MOVE_RIGHT, bRight);
+}
+
+void CPropertiesDlg::EnableButton(int nID, BOOL bEnable)
+{
+    CWnd* pButton = GetDlgItem(nID);
+    // A disabled window keeps the focus but takes no keys: the focus goes to
+    // the tree first, so that Tab and the arrows go on working.
+    if (!bEnable && ::GetFocus() == pButton->m_hWnd)
+        GotoDlgCtrl(&m_ctrlTree);
+    pButton->EnableWindow(bEnable);
 }
 
 void CPropertiesDlg::UpdatePasteButton()
@@ -517,33 +501,42 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
     constexpr int kGap = 3;
     CString strText = m_ctrlTree.GetItemText(hItem);
     CClientDC treeDC(m_ctrlTree.m_hWnd);
-    HDC hTreeDC = treeDC.GetSafeHdc();
-    if (!hTreeDC)
+    if (!treeDC.GetSafeHdc())
         return nullptr;
-    HGDIOBJ hFont = m_ctrlTree.GetFont() ? static_cast<HGDIOBJ>(m_ctrlTree.GetFont()) : GetStockObject(DEFAULT_GUI_FONT);
-    HGDIOBJ hOldFont = SelectObject(hTreeDC, hFont);
-    SIZE extent = {};
-    GetTextExtentPoint32W(hTreeDC, strText, strText.GetLength(), &extent);
-    SelectObject(hTreeDC, hOldFont);
+    // A font of our own like the tree's, so that it can be selected and let go.
+    HFONT hTreeFont = m_ctrlTree.GetFont() ? m_ctrlTree.GetFont() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTW logFont = {};
+    CFont font;
+    if (!GetObjectW(hTreeFont, sizeof(logFont), &logFont) || !font.CreateFontIndirect(&logFont))
+        return nullptr;
+    CSize extent;
+    {
+        CSelection selectFont(treeDC, font);
+        extent = treeDC.GetTextExtent(strText);
+    }
     int cx = kTreeImageSize + kGap + static_cast<int>(extent.cx) + kGap;
     int cy = std::max(kTreeImageSize, static_cast<int>(extent.cy));
 
-    CDrawnBitmap bitmap(hTreeDC, cx, cy);
-    HDC hDC = bitmap.GetSafeHdc();
-    if (!hDC)
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(treeDC.GetSafeHdc(), cx, cy))
         return nullptr;
-    HBRUSH hMaskBrush = CreateSolidBrush(kMaskColour);
-    RECT all = {0, 0, cx, cy};
-    FillRect(hDC, &all, hMaskBrush);
-    DeleteObject(hMaskBrush);
-    ImageList_Draw(m_imageList, kItemImage, hDC, 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
-    HGDIOBJ hPrevFont = SelectObject(hDC, hFont);
-    SetBkMode(hDC, TRANSPARENT);
-    SetTextColor(hDC, GetSysColor(COLOR_WINDOWTEXT));
-    RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
-    DrawTextW(hDC, strText, strText.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SelectObject(hDC, hPrevFont);
-    HBITMAP hBitmap = bitmap.Finish();
+    {
+        CMemoryDC memory(treeDC.GetSafeHdc());
+        if (!memory.GetSafeHdc())
+            return nullptr;
+        CSelection selectBitmap(memory, bitmap);
+        CBrush maskBrush;
+        maskBrush.CreateSolidBrush(kMaskColour);
+        RECT all = {0, 0, cx, cy};
+        ::FillRect(memory.GetSafeHdc(), &all, static_cast<HBRUSH>(maskBrush.GetSafeHandle()));
+        ImageList_Draw(m_imageList, kItemImage, memory.GetSafeHdc(), 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
+        CSelection selectFont(memory, font);
+        memory.SetBkMode(TRANSPARENT);
+        memory.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
+        memory.DrawText(strText, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    } // the bitmap is out of the context before the list copies it
+    HBITMAP hBitmap = static_cast<HBITMAP>(bitmap.GetSafeHandle());
 
     pImage.reset(new (std::nothrow) CImageList);
     if (!pImage || !pImage->Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 0) || pImage->Add(hBitmap, kMaskColour) < 0)
@@ -583,4 +576,5 @@ void CPropertiesDlg::OnPaste()
     for (int i = 0; i < m_arrItems.GetSize(); ++i)
         AddItemToTree(m_hRoot, m_arrItems[i]);
     m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
+    UpdateButtons();
 }

@@ -30,6 +30,7 @@ public:
     HTREEITEM m_hDropItem = nullptr;
     HTREEITEM m_hRoot = nullptr;         // the root node "Menu"
     CImageList m_imageList;              // the tree's images
+    int m_nMoveDepth = 0;                // MoveTreeItem calls under way
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -50,6 +51,7 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
     void OnMoveLeft();
     void OnMoveRight();
     void OnCopy();
@@ -65,6 +67,8 @@ protected:
     // to arrItems (bToArray) or to pParentItem's children.
     void CollectItems(HTREEITEM hItem, CMenuItemArray& arrItems, CMenuItem* pParentItem, BOOL bToArray);
     void UpdateButtons();
+    // Enables or disables one of the move buttons; see UpdateButtons.
+    void EnableButton(int nID, BOOL bEnable);
     void UpdatePasteButton();
     CString GetUniqueItemText();
     BOOL HasItemText(const CString& strText, HTREEITEM hItem);

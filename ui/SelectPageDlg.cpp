@@ -63,11 +63,11 @@ BOOL CSelectPageDlg::OnInitDialog()
         AddChildren(nullptr, m_hRoot);
     m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
 
-    HTREEITEM hPreselected = nullptr;
-    if (!m_strPreselect.IsEmpty() && m_strPreselect != kChoosePagePlaceholder)
-        hPreselected = FindItem(m_strPreselect);
-    if (hPreselected) {
-        m_ctrlTree.SelectItem(hPreselected);
+    // A page to preselect that the tree does not hold leaves only the root
+    // expanded; the remembered folder opens when there is no page to select.
+    if (!m_strPreselect.IsEmpty() && m_strPreselect != kChoosePagePlaceholder) {
+        if (HTREEITEM hPreselected = FindItem(m_strPreselect))
+            m_ctrlTree.SelectItem(hPreselected);
     } else if (CWinApp* pApp = AfxGetApp()) {
         CString strLast = pApp->GetProfileString(kSection, kLastExpanded, _T(""));
         if (HTREEITEM hLast = FindItem(strLast)) {

@@ -9,10 +9,7 @@
 #include "framework/win/Controls.h"
 #include "framework/win/ImageList.h"
 #include "site/XmlDocument.h"
-
-// The page field's text while no page is chosen; as a preselection it names
-// no page.
-inline constexpr LPCWSTR kChoosePagePlaceholder = L"Click 'Select' to choose a page";
+#include "ui/ItemLink.h"
 
 class CSelectPageDlg : public CDialogResize {
     DECLARE_MESSAGE_MAP()

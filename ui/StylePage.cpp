@@ -1,15 +1,12 @@
 #include "ui/StylePage.h"
 
+#include "model/FontSizes.h"
 #include "ui/HelpFile.h"
 #include "ui/StylePageIds.h"
 
 #include <cwchar>
 
 namespace {
-
-// The point sizes of the style sheet's pixel table, in its order.
-const int kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 32, 36, 40, 48, 56, 64,
-                          72, 80, 96};
 
 constexpr int kPaddingMin = 0;
 constexpr int kPaddingMax = 99;
@@ -75,11 +72,11 @@ BOOL CStylePage::OnInitDialog()
     if (m_cbFont.SelectString(-1, m_strFontName) == CB_ERR)
         m_cbFont.SelectString(0, _T("Arial"));
 
-    for (int nSize : kFontSizes) {
+    for (const FontSize& size : kFontSizes) {
         CString strSize;
-        strSize.Format(_T("%d"), nSize);
+        strSize.Format(_T("%d"), size.nPoints);
         int nIndex = m_cbSize.AddString(strSize);
-        if (nSize == m_nFontSize)
+        if (size.nPoints == m_nFontSize)
             m_cbSize.SetCurSel(nIndex);
     }
 

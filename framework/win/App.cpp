@@ -1,5 +1,7 @@
 #include "framework/win/App.h"
 
+#include "framework/win/RegKeyEx.h"
+
 #include <ole2.h>
 
 #include <atomic>
@@ -22,29 +24,15 @@ CString ProgramName()
     return name;
 }
 
-// An owner of an open registry key.
-class CRegistryKey {
-public:
-    CRegistryKey() = default;
-    CRegistryKey(const CRegistryKey&) = delete;
-    CRegistryKey& operator=(const CRegistryKey&) = delete;
-    ~CRegistryKey()
-    {
-        if (m_hKey)
-            RegCloseKey(m_hKey);
-    }
-    BOOL Open(const CString& strPath, BOOL bCreate)
-    {
-        LONG status = bCreate
-            ? RegCreateKeyExW(HKEY_CURRENT_USER, strPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                  KEY_READ | KEY_WRITE, nullptr, &m_hKey, nullptr)
-            : RegOpenKeyExW(HKEY_CURRENT_USER, strPath, 0, KEY_READ, &m_hKey);
-        if (status != ERROR_SUCCESS)
-            m_hKey = nullptr;
-        return m_hKey != nullptr;
-    }
-    HKEY m_hKey = nullptr;
-};
+// Opens the key at strPath under HKEY_CURRENT_USER: created for writing, or
+// an existing one for reading.
+bool OpenProfileKey(CRegKeyEx& key, const CString& strPath, bool bCreate)
+{
+    LONG lResult = bCreate ? key.Create(HKEY_CURRENT_USER, strPath, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_READ | KEY_WRITE)
+                           : key.Open(HKEY_CURRENT_USER, strPath, KEY_READ);
+    return lResult == ERROR_SUCCESS;
+}
 
 } // namespace
 
@@ -61,8 +49,10 @@ CWinApp::~CWinApp()
     CWinApp* self = this;
     g_pApp.compare_exchange_strong(self, m_pPrevious);
     if (m_dwOleThread == GetCurrentThreadId() && t_bOleStarted) {
-        // Renders what this program left on the clipboard, so that it
-        // outlives the program.
+        // What this program left on the clipboard is rendered now and handed
+        // to the system, so that it outlives the program: ending OLE alone
+        // leaves nothing behind under some systems.
+        OleFlushClipboard();
         OleUninitialize();
         t_bOleStarted = false;
     }
@@ -94,8 +84,8 @@ CString CWinApp::GetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWST
 {
     CString result(lpszDefault);
     CString path = GetAppKeyPath();
-    CRegistryKey key;
-    if (path.IsEmpty() || !lpszSection || !lpszEntry || !key.Open(path + _T("\\") + lpszSection, FALSE))
+    CRegKeyEx key;
+    if (path.IsEmpty() || !lpszSection || !lpszEntry || !OpenProfileKey(key, path + _T("\\") + lpszSection, false))
         return result;
     DWORD type = 0;
     DWORD size = 0;
@@ -115,13 +105,13 @@ BOOL CWinApp::WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR
     if (path.IsEmpty() || !lpszSection)
         return FALSE;
     if (!lpszEntry) {
-        CRegistryKey app;
-        if (!app.Open(path, TRUE))
+        CRegKeyEx app;
+        if (!OpenProfileKey(app, path, true))
             return FALSE;
         return RegDeleteTreeW(app.m_hKey, lpszSection) == ERROR_SUCCESS;
     }
-    CRegistryKey key;
-    if (!key.Open(path + _T("\\") + lpszSection, TRUE))
+    CRegKeyEx key;
+    if (!OpenProfileKey(key, path + _T("\\") + lpszSection, true))
         return FALSE;
     if (!lpszValue)
         return RegDeleteValueW(key.m_hKey, lpszEntry) == ERROR_SUCCESS;
@@ -133,8 +123,8 @@ BOOL CWinApp::WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR
 UINT CWinApp::GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault) const
 {
     CString path = GetAppKeyPath();
-    CRegistryKey key;
-    if (path.IsEmpty() || !lpszSection || !lpszEntry || !key.Open(path + _T("\\") + lpszSection, FALSE))
+    CRegKeyEx key;
+    if (path.IsEmpty() || !lpszSection || !lpszEntry || !OpenProfileKey(key, path + _T("\\") + lpszSection, false))
         return static_cast<UINT>(nDefault);
     DWORD type = 0;
     DWORD value = 0;
@@ -149,8 +139,8 @@ UINT CWinApp::GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault
 BOOL CWinApp::WriteProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nValue)
 {
     CString path = GetAppKeyPath();
-    CRegistryKey key;
-    if (path.IsEmpty() || !lpszSection || !lpszEntry || !key.Open(path + _T("\\") + lpszSection, TRUE))
+    CRegKeyEx key;
+    if (path.IsEmpty() || !lpszSection || !lpszEntry || !OpenProfileKey(key, path + _T("\\") + lpszSection, true))
         return FALSE;
     DWORD value = static_cast<DWORD>(nValue);
     return RegSetValueExW(key.m_hKey, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),

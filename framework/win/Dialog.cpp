@@ -3,12 +3,30 @@
 #include "framework/win/App.h"
 #include "framework/win/ResourceChain.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CDialog, CWnd, 0xFFFF)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The template's own position: x and y of DLGTEMPLATEEX (which starts with
+// the version 1 and the signature 0xFFFF) or of DLGTEMPLATE.
+POINT TemplatePosition(const void* pTemplate)
+{
+    const auto* pWords = static_cast<const WORD*>(pTemplate);
+    // DLGTEMPLATEEX: version, signature, help id, extended style, style,
+    // item count, then x and y; DLGTEMPLATE: style, extended style, item
+    // count, then x and y.
+    size_t nAt = pWords[0] == 1 && pWords[1] == 0xFFFF ? 2 + 2 + 2 + 2 + 1 : 2 + 2 + 1;
+    return {static_cast<short>(pWords[nAt]), static_cast<short>(pWords[nAt + 1])};
+}
+
+} // namespace
 
 CDialog::CDialog()
     : m_nIDTemplate(0), m_pParentWnd(nullptr)
@@ -48,6 +66,9 @@ INT_PTR CDialog::DoModal()
     if (bEnableOwner)
         ::EnableWindow(hOwner, FALSE);
 
+    POINT position = TemplatePosition(pTemplate);
+    m_bCentreOnOwner = position.x == 0 && position.y == 0;
+
     m_nModalResult = -1;
     m_bContinueModal = TRUE; // EndDialog may come as early as OnInitDialog
     AfxHookWindowCreate(this, L"#32770");
@@ -83,9 +104,40 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM)
     auto* pDialog = static_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
     if (!pDialog)
         return TRUE;
+    RECT before = {};
+    ::GetWindowRect(hWnd, &before);
     BOOL bResult = TRUE;
     AfxCallReportingExceptions([&] { bResult = pDialog->OnInitDialog(); });
+    // A template without a position of its own opens over the middle of its
+    // owner, unless OnInitDialog placed the dialog itself.
+    RECT after = {};
+    if (pDialog->m_bCentreOnOwner && ::IsWindow(hWnd) && ::GetWindowRect(hWnd, &after) &&
+        after.left == before.left && after.top == before.top)
+        pDialog->CentreOnOwner();
     return bResult;
+}
+
+void CDialog::CentreOnOwner()
+{
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    RECT dialog = {};
+    ::GetWindowRect(m_hWnd, &dialog);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(hOwner ? hOwner : m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    RECT area = monitor.rcWork;
+    RECT over = area;
+    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner))
+        ::GetWindowRect(hOwner, &over);
+    int cx = dialog.right - dialog.left;
+    int cy = dialog.bottom - dialog.top;
+    int x = (over.left + over.right - cx) / 2;
+    int y = (over.top + over.bottom - cy) / 2;
+    // Wholly on the owner's screen where it fits, its top-left corner first.
+    x = std::max<int>(area.left, std::min<int>(x, area.right - cx));
+    y = std::max<int>(area.top, std::min<int>(y, area.bottom - cy));
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CDialog::OnInitDialog()

@@ -42,6 +42,9 @@ public:
     void SetDefID(UINT nID);
 
     UINT GetTemplateID() const { return m_nIDTemplate; }
+    // Moves the dialog over the middle of its owner (of the screen when it
+    // has none), kept within the owner's screen.
+    void CentreOnOwner();
 
     // The procedure of dialogs made by this class: WM_INITDIALOG calls
     // OnInitDialog; every other message has been offered to the object
@@ -61,5 +64,8 @@ protected:
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
+    // Set by DoModal when the template gives no position: after OnInitDialog
+    // the dialog is centred on its owner, unless OnInitDialog moved it.
+    BOOL m_bCentreOnOwner = FALSE;
     HINSTANCE m_hTemplateInstance = nullptr; // the module that holds the template
 };

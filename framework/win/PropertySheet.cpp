@@ -11,6 +11,23 @@ IMPLEMENT_SERIAL(CPropertySheet, CWnd, 0xFFFF)
 
 namespace {
 
+constexpr UINT WM_FOCUS_ACTIVE_PAGE = WM_APP + 0x3F0;
+
+bool TakesFocus(HWND hWnd)
+{
+    return hWnd && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd);
+}
+
+// The page's first control in the tab order that can take the focus.
+HWND FirstTabStop(HWND hPage)
+{
+    for (HWND hChild = ::GetWindow(hPage, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        if ((::GetWindowLongW(hChild, GWL_STYLE) & WS_TABSTOP) && TakesFocus(hChild))
+            return hChild;
+    }
+    return nullptr;
+}
+
 CString LoadStringFromChain(UINT nID)
 {
     // Strings live in blocks of 16; the block's identifier is nID / 16 + 1.
@@ -21,6 +38,10 @@ CString LoadStringFromChain(UINT nID)
 }
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CPropertyPage, CDialog)
+    ON_MESSAGE(WM_FOCUS_ACTIVE_PAGE, OnFocusActivePage)
+END_MESSAGE_MAP()
 
 CPropertyPage::CPropertyPage()
     : CPropertyPage(0)
@@ -76,8 +97,12 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         switch (pHeader->code) {
         case PSN_SETACTIVE:
             *pResult = OnSetActive() ? 0 : -1;
+            if (*pResult == 0)
+                PostMessage(WM_FOCUS_ACTIVE_PAGE);
             return TRUE;
         case PSN_KILLACTIVE:
+            if (HWND hFocus = ::GetFocus(); hFocus && ::IsChild(m_hWnd, hFocus))
+                m_hLastFocus = hFocus;
             *pResult = OnKillActive() ? FALSE : TRUE;
             return TRUE;
         case PSN_APPLY:
@@ -94,6 +119,26 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         }
     }
     return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CPropertyPage::OnFocusActivePage(WPARAM, LPARAM)
+{
+    HWND hSheet = ::GetParent(m_hWnd);
+    if (!hSheet || reinterpret_cast<HWND>(::SendMessageW(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0)) != m_hWnd ||
+        !::IsWindowVisible(m_hWnd))
+        return 0;
+    // The focus may be elsewhere in this program (a dialog over the sheet)
+    // or in another one: only the sheet's own focus is moved.
+    HWND hFocus = ::GetFocus();
+    if (hFocus && hFocus != hSheet && !::IsChild(hSheet, hFocus))
+        return 0;
+    if (hFocus && ::IsChild(m_hWnd, hFocus) && TakesFocus(hFocus))
+        return 0;
+    HWND hTarget = m_hLastFocus && ::IsChild(m_hWnd, m_hLastFocus) && TakesFocus(m_hLastFocus) ? m_hLastFocus
+                                                                                               : FirstTabStop(m_hWnd);
+    if (hTarget)
+        ::SendMessageW(hSheet, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hTarget), TRUE);
+    return 0;
 }
 
 BOOL CPropertyPage::OnSetActive()
@@ -280,5 +325,14 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
     if (!m_hWnd || !pMsg->hwnd || (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)))
         return FALSE;
+    // A click or key may change the page, and a click on a tab takes the
+    // focus before the page is left: the page notes its focus first.
+    if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+        HWND hFocus = ::GetFocus();
+        for (CPropertyPage* pPage : m_pages) {
+            if (hFocus && pPage->m_hWnd && ::IsChild(pPage->m_hWnd, hFocus))
+                pPage->m_hLastFocus = hFocus;
+        }
+    }
     return static_cast<BOOL>(::SendMessageW(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
 }

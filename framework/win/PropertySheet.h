@@ -4,7 +4,8 @@
 // chain; the sheet's notifications reach the page's OnNotify, which turns
 // them into the page's operations:
 //   PSN_SETACTIVE  -> OnSetActive (from the second activation on, the
-//                     members are loaded into the controls again)
+//                     members are loaded into the controls again); then
+//                     the focus goes into the page (see OnFocusActivePage)
 //   PSN_KILLACTIVE -> OnKillActive (saves the members; a failed exchange
 //                     keeps the page)
 //   PSN_APPLY      -> OnApply -> OnOK, for every page that has a window
@@ -22,6 +23,7 @@
 
 class FW_API CPropertyPage : public CDialog {
     DECLARE_SERIAL(CPropertyPage)
+    DECLARE_MESSAGE_MAP()
 
 public:
     explicit CPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0);
@@ -53,6 +55,12 @@ private:
     friend class CPropertySheet;
     // The template of the resource chain; FALSE when there is none.
     BOOL FindTemplate();
+    // Posted on activation, handled once the sheet shows the page: the focus
+    // goes to the control of this page that last had it, or to its first tab
+    // stop, whichever way the page was chosen. The sheet would otherwise
+    // leave it on a control of the page it has just hidden.
+    LRESULT OnFocusActivePage(WPARAM wParam, LPARAM lParam);
+    HWND m_hLastFocus = nullptr; // this page's control that had the focus when it was left
     CString m_strCaption;
     BOOL m_bFirstSetActive = TRUE;
     const DLGTEMPLATE* m_pTemplate = nullptr;

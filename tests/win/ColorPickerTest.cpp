@@ -367,11 +367,38 @@ TEST_F(ColorPickerTest, ReleaseInsideAcceptsTheLastHotCellOutsideCancels)
     }
 }
 
+// "More Colors..." runs the system colour dialog; the popup stays up while it
+// runs. Another application activated meanwhile sends the cancel at once and
+// leaves the popup, which then reports what the dialog decided, and the
+// button stores that colour after all.
 TEST_F(ColorPickerTest, MoreColorsRunsTheSystemDialog)
 {
     CColorPicker& picker = MakeButton();
     const COLORREF clrStart = 0x00701919;
-    for (bool bOk : {true, false}) {
+    const COLORREF clrChosen = RGB(10, 20, 30);
+    struct Case {
+        const char* pszWhat;
+        bool bDeactivate;
+        bool bOk;
+        std::vector<Notice> notices;
+        COLORREF clrEnd;
+    };
+    const Case cases[] = {
+        {"OK", false, true,
+         Notices({{WM_COLORPICK_DROPDOWN, clrStart}, {WM_COLORPICK_HOVER, clrStart}, {WM_COLORPICK_CLOSEUP, clrChosen},
+             {WM_COLORPICK_ACCEPT, clrChosen}}),
+         clrChosen},
+        {"Cancel", false, false,
+         Notices({{WM_COLORPICK_DROPDOWN, clrStart}, {WM_COLORPICK_HOVER, clrStart}, {WM_COLORPICK_CLOSEUP, clrStart},
+             {WM_COLORPICK_CANCEL, clrStart}}),
+         clrStart},
+        {"another application activated, then OK", true, true,
+         Notices({{WM_COLORPICK_DROPDOWN, clrStart}, {WM_COLORPICK_HOVER, clrStart}, {WM_COLORPICK_CLOSEUP, clrStart},
+             {WM_COLORPICK_CANCEL, clrStart}, {WM_COLORPICK_CLOSEUP, clrChosen}, {WM_COLORPICK_ACCEPT, clrChosen}}),
+         clrChosen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
         CColorPopup* pPopup = OpenWith(clrStart);
         ASSERT_NE(pPopup, nullptr);
         HWND hPopup = pPopup->m_hWnd;
@@ -381,24 +408,24 @@ TEST_F(ColorPickerTest, MoreColorsRunsTheSystemDialog)
                 HWND hDialog = d.Top();
                 if (!hDialog)
                     return false;
+                if (c.bDeactivate) {
+                    SendMessageW(hPopup, WM_ACTIVATEAPP, FALSE, 0);
+                    EXPECT_EQ(m_parent.m_notices.size(), 4u); // the cancel, at once
+                }
                 EXPECT_TRUE(IsWindow(hPopup)); // stays up while the dialog runs
                 // Red 10, green 20, blue 30 in the dialog's own fields.
                 SetDlgItemTextW(hDialog, kColorRed, L"10");
                 SetDlgItemTextW(hDialog, kColorGreen, L"20");
                 SetDlgItemTextW(hDialog, kColorBlue, L"30");
-                ModalDriver::PostCommand(hDialog, bOk ? IDOK : IDCANCEL);
+                ModalDriver::PostCommand(hDialog, c.bOk ? IDOK : IDCANCEL);
                 return true;
             },
         });
         SendMessageW(hPopup, WM_KEYDOWN, VK_RETURN, 0);
         EXPECT_TRUE(driver.Finished());
         EXPECT_FALSE(IsWindow(hPopup));
-        COLORREF clrEnd = bOk ? RGB(10, 20, 30) : clrStart;
-        EXPECT_EQ(m_parent.m_notices, Notices({{WM_COLORPICK_DROPDOWN, clrStart}, {WM_COLORPICK_HOVER, clrStart},
-                                          {WM_COLORPICK_CLOSEUP, clrEnd},
-                                          {bOk ? WM_COLORPICK_ACCEPT : WM_COLORPICK_CANCEL, clrEnd}}))
-            << (bOk ? "OK" : "Cancel");
-        EXPECT_EQ(picker.GetColor(), clrEnd);
+        EXPECT_EQ(m_parent.m_notices, c.notices);
+        EXPECT_EQ(picker.GetColor(), c.clrEnd);
     }
 }
 

@@ -293,4 +293,53 @@ TEST(HostEditTest, AMissingMenuIsBadInputAndShowsNoSheet)
     EXPECT_EQ(child.Wait(), 1);
 }
 
+// Copy in one run of the tool, close it, open another menu in a second run:
+// the copied menu is still on the clipboard, and Paste takes it.
+TEST(HostEditTest, AMenuCopiedInOneRunIsPastedInTheNext)
+{
+    constexpr int kCopy = 606;
+    constexpr int kPaste = 1182;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+
+    std::wstring source = TempFile(L"tresslin-edit-copy.bin");
+    ExtensionPtr menu = NewExtension();
+    menu->m_arrItems.SetSize(1);
+    menu->m_arrItems[0].m_strText = _T("Copied");
+    WriteBytes(source, Store(*menu));
+    std::wstring target = TempFile(L"tresslin-edit-paste.bin");
+    menu->m_arrItems[0].m_strText = _T("Replaced");
+    WriteBytes(target, Store(*menu));
+
+    {
+        Child first(EditCommand(source));
+        ASSERT_TRUE(first.m_bStarted);
+        HWND hSheet = first.WaitForSheet();
+        ASSERT_NE(hSheet, nullptr);
+        HWND hPage = reinterpret_cast<HWND>(SendMessageW(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        SendMessageW(hPage, WM_COMMAND, MAKEWPARAM(kCopy, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hPage, kCopy)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hPage, kPaste)));
+        PostMessageW(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        EXPECT_EQ(first.Wait(), 0);
+    }
+
+    Child second(EditCommand(target));
+    ASSERT_TRUE(second.m_bStarted);
+    HWND hSheet = second.WaitForSheet();
+    ASSERT_NE(hSheet, nullptr);
+    HWND hPage = reinterpret_cast<HWND>(SendMessageW(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hPage, kPaste)));
+    SendMessageW(hPage, WM_COMMAND, MAKEWPARAM(kPaste, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hPage, kPaste)));
+    PostMessageW(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(second.Wait(), 0);
+
+    ExtensionPtr after = NewExtension();
+    Load(ReadBytes(target), *after);
+    ASSERT_EQ(after->m_arrItems.GetSize(), 1);
+    EXPECT_EQ(after->m_arrItems[0].m_strText, _T("Copied"));
+    DeleteFileW(source.c_str());
+    DeleteFileW(target.c_str());
+}
+
 } // namespace

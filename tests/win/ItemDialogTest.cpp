@@ -5,12 +5,18 @@
 #include "MenuTreeDriver.h"
 #include "TestUtil.h"
 
+#include "framework/win/App.h"
 #include "ui/AddChildItemDlgIds.h"
+#include "ui/SelectPageDlgIds.h"
+
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,40 +28,57 @@ const wchar_t* const kSite =
     L"<page name=\"Home\" url=\"./index.html\" current_page=\"true\"><bookmark name=\"intro\"/></page>"
     L"</site>";
 
-using DialogAction = std::function<void(HWND hDialog)>;
+using DialogStep = std::function<bool(ModalDriver& driver, HWND hDialog)>;
 
 // Opens the item dialog on the menu's only item "A" (Edit) or on "Menu"
-// (Add), runs the action on it, presses the dialog's OK (or Cancel) and the
-// sheet's OK. Returns the menu's first item afterwards.
-CMenuItem RunItemDialog(const CMenuItem& item, bool bAdd, const DialogAction& action, bool bOk = true)
+// (Add), runs the steps on it one a tick (each until it returns true),
+// presses the dialog's OK (or Cancel) and the sheet's OK. Returns the menu's
+// first item afterwards; gives the sheet's window where asked.
+CMenuItem RunItemDialogSteps(const CMenuItem& item, bool bAdd, std::vector<DialogStep> steps, HWND* phSheet = nullptr,
+                             bool bOk = true, const wchar_t* pszSite = kSite)
 {
     ExtensionPtr object = NewExtension();
-    object->SetSiteStructure(kSite);
+    object->SetSiteStructure(pszSite);
     object->m_arrItems.SetSize(1);
     object->m_arrItems[0] = item;
     GeneralPage page;
     HWND hDialog = nullptr;
-    RunSheet(*object, page, {
+    std::vector<ModalDriver::Step> driverSteps = {
         [&](ModalDriver&) {
+            if (phSheet)
+                *phSheet = page.hSheet;
             EXPECT_TRUE(page.Select(bAdd ? L"" : item.m_strText.GetString()));
             page.Press(bAdd ? IDC_MENU_ADD : IDC_MENU_EDIT);
             return true;
         },
         [&](ModalDriver&) { return (hDialog = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
-        [&](ModalDriver&) {
-            action(hDialog);
-            ModalDriver::PostCommand(hDialog, bOk ? IDOK : IDCANCEL);
-            return true;
-        },
-        [&](ModalDriver&) { return !IsWindow(hDialog); },
-        [&](ModalDriver&) {
-            page.PressOk();
-            return true;
-        },
+    };
+    for (DialogStep& step : steps)
+        driverSteps.push_back([&hDialog, step](ModalDriver& d) { return step(d, hDialog); });
+    driverSteps.push_back([&](ModalDriver&) {
+        ModalDriver::PostCommand(hDialog, bOk ? IDOK : IDCANCEL);
+        return true;
     });
+    driverSteps.push_back([&](ModalDriver&) { return !IsWindow(hDialog); });
+    driverSteps.push_back([&](ModalDriver&) {
+        page.PressOk();
+        return true;
+    });
+    RunSheet(*object, page, std::move(driverSteps));
     if (bAdd)
         return object->m_arrItems.GetSize() > 1 ? object->m_arrItems[1] : CMenuItem();
     return object->m_arrItems.GetSize() > 0 ? object->m_arrItems[0] : CMenuItem();
+}
+
+using DialogAction = std::function<void(HWND hDialog)>;
+
+// The same with one action on the open dialog.
+CMenuItem RunItemDialog(const CMenuItem& item, bool bAdd, const DialogAction& action, bool bOk = true)
+{
+    return RunItemDialogSteps(item, bAdd, {[&action](ModalDriver&, HWND hDialog) {
+        action(hDialog);
+        return true;
+    }}, nullptr, bOk);
 }
 
 CMenuItem Item(const wchar_t* pszURL, const wchar_t* pszTarget = L"")
@@ -310,6 +333,241 @@ TEST(ItemDialogTest, CancelKeepsTheItem)
     EXPECT_EQ(after.m_strText, _T("A"));
     EXPECT_EQ(after.m_strURL, _T("http://x"));
     EXPECT_EQ(after.m_strTarget, _T("main"));
+}
+
+// The link-type list's dropped list, and a click on one of its rows.
+void ClickDroppedRow(HWND hDialog, int nRow)
+{
+    HWND hCombo = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(hCombo, &info));
+    RECT row = {};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&row));
+    PostClick(info.hwndList, {(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+}
+
+// Arrow keys on the closed "Link To" list step through the types and keep
+// the focus on the list; the URL field's history is not touched.
+TEST(ItemDialogTest, ArrowKeysOnTheClosedLinkTypeListKeepTheFocusThere)
+{
+    HWND hLinkType = nullptr;
+    CMenuItem after = RunItemDialogSteps(Item(L"http://example.com"), false, {
+        [&](ModalDriver&, HWND hDialog) {
+            hLinkType = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
+            FocusControl(hDialog, hLinkType);
+            PostKey(hLinkType, VK_DOWN);
+            return true;
+        },
+        [&](ModalDriver& d, HWND hDialog) {
+            EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), 1);
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_LINK_LABEL), L"&Page:");
+            EXPECT_EQ(d.LastFocus(), hLinkType);
+            PostKey(hLinkType, VK_DOWN);
+            return true;
+        },
+        [&](ModalDriver& d, HWND hDialog) {
+            EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), 2);
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_LINK_LABEL), L"T&o:");
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), L"mailto:");
+            EXPECT_EQ(d.LastFocus(), hLinkType);
+            return true;
+        },
+    });
+    EXPECT_EQ(after.m_strURL, _T("mailto:"));
+}
+
+// A type chosen in the dropped list, by a click or by Enter, sends the focus
+// to the link field, with the caret after the text the type put there.
+TEST(ItemDialogTest, AChoiceInTheDroppedLinkTypeListMovesTheFocusAndTypingFollowsTheScheme)
+{
+    struct Case {
+        const char* pszHow;
+        const wchar_t* pszBefore;
+        bool bClick;
+        int nRow;
+        const wchar_t* pszTyped;
+        const wchar_t* pszURL;
+    };
+    const Case cases[] = {
+        {"click", L"mailto:a@b", true,  0, L"example.com",    L"http://example.com"},
+        {"Enter", L"mailto:a@b", false, 0, L"example.com",    L"http://example.com"},
+        {"click", L"http://a",   true,  2, L"me@example.com", L"mailto:me@example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pszHow << ", row " << c.nRow);
+        HWND hLinkType = nullptr;
+        CMenuItem after = RunItemDialogSteps(Item(c.pszBefore), false, {
+            [&](ModalDriver&, HWND hDialog) {
+                hLinkType = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
+                FocusControl(hDialog, hLinkType);
+                SendMessageW(hLinkType, CB_SHOWDROPDOWN, TRUE, 0);
+                if (c.bClick) {
+                    ClickDroppedRow(hDialog, c.nRow);
+                } else {
+                    PostKey(hLinkType, VK_UP); // from the e-mail address to the web address
+                    PostKey(hLinkType, VK_UP);
+                    PostKey(hLinkType, VK_RETURN);
+                }
+                return true;
+            },
+            [&](ModalDriver& d, HWND hDialog) {
+                if (!IsChild(GetDlgItem(hDialog, IDC_ITEM_URL), d.LastFocus()))
+                    return false;
+                EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), c.nRow);
+                PostChars(d.LastFocus(), c.pszTyped);
+                return true;
+            },
+            [&](ModalDriver&, HWND hDialog) {
+                EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), c.pszURL);
+                return true;
+            },
+        });
+        EXPECT_EQ(after.m_strURL, c.pszURL);
+    }
+}
+
+// Where a window of that size stands when it is centred over the other one
+// and then kept on the screen: its middle.
+POINT CentredOver(HWND hWnd, HWND hOver)
+{
+    RECT rect = {};
+    GetWindowRect(hWnd, &rect);
+    int cx = rect.right - rect.left;
+    int cy = rect.bottom - rect.top;
+    POINT over = WindowCentre(hOver);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(hOver, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    int x = std::max<int>(area.left, std::min<int>(over.x - cx / 2, area.right - cx));
+    int y = std::max<int>(area.top, std::min<int>(over.y - cy / 2, area.bottom - cy));
+    return {x + cx / 2, y + cy / 2};
+}
+
+// The item dialog opens over the middle of the sheet, the page picker over
+// the middle of the item dialog (both as far as the screen allows).
+TEST(ItemDialogTest, OpensOverTheMiddleOfTheSheet)
+{
+    HWND hSheet = nullptr;
+    RunItemDialogSteps(Item(L"./news.html"), false, {
+        [&](ModalDriver&, HWND hDialog) {
+            POINT expected = CentredOver(hDialog, hSheet);
+            POINT dialog = WindowCentre(hDialog);
+            EXPECT_NEAR(dialog.x, expected.x, 1);
+            EXPECT_NEAR(dialog.y, expected.y, 1);
+            ModalDriver::PostCommand(hDialog, IDC_ITEM_SELECT_PAGE);
+            return true;
+        },
+        [&](ModalDriver&, HWND hDialog) {
+            HWND hPicker = ThreadDialogWith(IDC_PAGE_TREE);
+            if (!hPicker)
+                return false;
+            POINT expected = CentredOver(hPicker, hDialog);
+            POINT picker = WindowCentre(hPicker);
+            EXPECT_NEAR(picker.x, expected.x, 1);
+            EXPECT_NEAR(picker.y, expected.y, 1);
+            ModalDriver::PostCommand(hPicker, IDCANCEL);
+            return true;
+        },
+        [&](ModalDriver&, HWND) { return ThreadDialogWith(IDC_PAGE_TREE) == nullptr; },
+    }, &hSheet);
+}
+
+// A stored icon name selects its own entry, also where it begins other names
+// ("arrows" before "arrows-alt"); a name not in the catalogue selects "(None)",
+// and OK then stores no icon.
+TEST(ItemDialogTest, EachIconNameSelectsItsOwnEntry)
+{
+    struct Case {
+        const wchar_t* pszStored;
+        const wchar_t* pszShown;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {L"500px",          L"500px",          L"500px"},          // the first entry
+        {L"youtube-square", L"youtube-square", L"youtube-square"}, // the last
+        {L"arrows",         L"arrows",         L"arrows"},
+        {L"arrows-alt",     L"arrows-alt",     L"arrows-alt"},
+        {L"bell",           L"bell",           L"bell"},
+        {L"no-such-icon",   L"(None)",         L"no-such-icon"},   // kept until the user picks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszStored).GetString());
+        CMenuItem item = Item(L"http://x");
+        item.m_strIcon = c.pszStored;
+        CMenuItem after = RunItemDialog(item, false, [&](HWND hDialog) {
+            wchar_t text[64] = {};
+            SendDlgItemMessageW(hDialog, IDC_ITEM_ICON, CB_GETLBTEXT,
+                static_cast<WPARAM>(Selection(hDialog, IDC_ITEM_ICON)), reinterpret_cast<LPARAM>(text));
+            EXPECT_STREQ(text, c.pszShown);
+        });
+        EXPECT_EQ(after.m_strIcon, CString(c.pszAfter));
+    }
+}
+
+// A site without a current page: the bookmark list offers nothing, and a
+// bookmark alone is read as a web address.
+TEST(ItemDialogTest, WithoutACurrentPageTheBookmarkListIsEmpty)
+{
+    RunItemDialogSteps(Item(L"#a"), false, {
+        [](ModalDriver&, HWND hDialog) {
+            EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_BOOKMARK, CB_GETCOUNT, 0, 0), 0);
+            EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), 0);
+            EXPECT_EQ(ShownLinkRow(hDialog), L"url");
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), L"#a");
+            return true;
+        },
+    }, nullptr, false, L"<site><page name=\"news\" url=\"./news.html\"><bookmark name=\"a\"/></page></site>");
+}
+
+// Browse: the file chosen in the open dialog becomes the file name, and OK
+// stores "file://" and its path.
+TEST(ItemDialogTest, BrowseMakesTheChosenFileTheLink)
+{
+    HWND hOpen = nullptr;
+    CMenuItem after = RunItemDialogSteps(Item(L"file://C:\\old.pdf"), false, {
+        [&](ModalDriver&, HWND hDialog) {
+            ModalDriver::PostCommand(hDialog, IDC_ITEM_BROWSE);
+            return true;
+        },
+        [&](ModalDriver&, HWND) { return (hOpen = ThreadDialogWith(cmb13)) != nullptr; },
+        [&](ModalDriver&, HWND) {
+            SetWindowTextW(GetDlgItem(hOpen, cmb13), L"C:\\Docs\\price list.pdf");
+            PostMessageW(hOpen, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&](ModalDriver&, HWND hDialog) {
+            if (IsWindow(hOpen))
+                return false;
+            EXPECT_EQ(ItemText(hDialog, IDC_ITEM_FILE_NAME), L"C:\\Docs\\price list.pdf");
+            return true;
+        },
+    });
+    EXPECT_EQ(after.m_strURL, _T("file://C:\\Docs\\price list.pdf"));
+}
+
+// OK keeps the address typed into the URL field in the history
+// ("URL_History" under the application's key), and the next item dialog
+// offers it.
+TEST(ItemDialogTest, OkKeepsTheTypedAddressForTheNextDialog)
+{
+    CWinApp app(L"Item Dialog Test");
+    app.SetRegistryKey(L"Tresslin Tests\\ItemDialogHistory");
+    app.WriteProfileString(L"URL_History", nullptr, nullptr);
+    CMenuItem after = RunItemDialog(Item(L"http://x"), false, [](HWND hDialog) {
+        EXPECT_EQ(SendDlgItemMessageW(hDialog, IDC_ITEM_URL, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(L"http://typed.example/")),
+            CB_ERR);
+        ModalDriver::SetText(hDialog, IDC_ITEM_URL, L"http://typed.example/");
+    });
+    EXPECT_EQ(after.m_strURL, _T("http://typed.example/"));
+    RunItemDialog(Item(L"http://y"), false, [](HWND hDialog) {
+        EXPECT_GE(SendDlgItemMessageW(hDialog, IDC_ITEM_URL, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(L"http://typed.example/")),
+            0);
+    });
+    app.WriteProfileString(L"URL_History", nullptr, nullptr);
 }
 
 } // namespace

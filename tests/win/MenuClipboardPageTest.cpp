@@ -234,4 +234,36 @@ TEST_F(MenuClipboardPageTest, ABrokenPayloadIsReportedAndChangesNothing)
     }
 }
 
+// Paste leaves nothing selected: the move buttons then stand as their table
+// has them for no selection (Up and "<<" on, Down and ">>" off).
+TEST_F(MenuClipboardPageTest, PasteSetsTheMoveButtonsForNoSelection)
+{
+    ExtensionPtr object = NewExtension();
+    object->m_arrItems = ParseMenu(L"A B C");
+    GeneralPage page;
+    RunSheet(*object, page, {
+        [&](ModalDriver&) {
+            page.Press(IDC_MENU_COPY);
+            EXPECT_TRUE(page.Select(L"B"));
+            return true;
+        },
+        [&](ModalDriver&) {
+            EXPECT_TRUE(page.IsEnabled(IDC_MENU_MOVE_DOWN));
+            EXPECT_TRUE(page.IsEnabled(IDC_MENU_MOVE_RIGHT));
+            page.Press(IDC_MENU_PASTE);
+            return true;
+        },
+        [&](ModalDriver&) {
+            EXPECT_EQ(TreeShape(page.hTree), L"A B C");
+            EXPECT_EQ(SelectedNode(page.hTree), nullptr);
+            EXPECT_TRUE(page.IsEnabled(IDC_MENU_MOVE_UP));
+            EXPECT_TRUE(page.IsEnabled(IDC_MENU_MOVE_LEFT));
+            EXPECT_FALSE(page.IsEnabled(IDC_MENU_MOVE_DOWN));
+            EXPECT_FALSE(page.IsEnabled(IDC_MENU_MOVE_RIGHT));
+            page.PressOk();
+            return true;
+        },
+    });
+}
+
 } // namespace

@@ -196,3 +196,49 @@ bool RunSheet(COrvaneExtension& object, GeneralPage& page, std::vector<ModalDriv
     EXPECT_TRUE(driver.Finished());
     return driver.Finished();
 }
+
+void PostKey(HWND hWnd, UINT nVirtualKey)
+{
+    UINT nScan = MapVirtualKeyW(nVirtualKey, MAPVK_VK_TO_VSC);
+    PostMessageW(hWnd, WM_KEYDOWN, nVirtualKey, 1 | (static_cast<LPARAM>(nScan) << 16));
+    PostMessageW(hWnd, WM_KEYUP, nVirtualKey, 1 | (static_cast<LPARAM>(nScan) << 16) | (3u << 30));
+}
+
+void PostAltLetter(HWND hWnd, wchar_t chLetter)
+{
+    // Alt held: the letter arrives as WM_SYSCHAR, with the context bit set.
+    PostMessageW(hWnd, WM_SYSCHAR, chLetter, 1 | (1 << 29));
+}
+
+void PostChars(HWND hWnd, const wchar_t* pszText)
+{
+    for (const wchar_t* p = pszText; *p; ++p)
+        PostMessageW(hWnd, WM_CHAR, *p, 1);
+}
+
+void HoldKey(UINT nVirtualKey, bool bDown)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[nVirtualKey] = bDown ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+void FocusControl(HWND hDialog, HWND hControl)
+{
+    SendMessageW(hDialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hControl), TRUE);
+}
+
+void PostClick(HWND hWnd, POINT point)
+{
+    LPARAM lParam = MAKELPARAM(point.x, point.y);
+    PostMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+    PostMessageW(hWnd, WM_LBUTTONUP, 0, lParam);
+}
+
+POINT WindowCentre(HWND hWnd)
+{
+    RECT rect = {};
+    GetWindowRect(hWnd, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}

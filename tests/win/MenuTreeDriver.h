@@ -38,6 +38,21 @@ bool IsExpanded(HWND hTree, HTREEITEM hItem);
 HWND ThreadDialogWith(int nControl);
 HWND ThreadDialogOtherThan(HWND hNot);
 
+// Keys as the keyboard sends them, posted to the window that has the focus
+// (or to hWnd): they go through the modal loop and the dialog manager as
+// typed keys do. A held modifier is part of this thread's key state until
+// it is released.
+void PostKey(HWND hWnd, UINT nVirtualKey);
+void PostAltLetter(HWND hWnd, wchar_t chLetter);
+void PostChars(HWND hWnd, const wchar_t* pszText);
+void HoldKey(UINT nVirtualKey, bool bDown);
+// Moves the focus in a dialog (or sheet) as its dialog manager does.
+void FocusControl(HWND hDialog, HWND hControl);
+// A click with the left button at a point of the window's client area.
+void PostClick(HWND hWnd, POINT point);
+// The middle of a window's rectangle on the screen.
+POINT WindowCentre(HWND hWnd);
+
 // The General page of the sheet that Properties shows.
 struct GeneralPage {
     HWND hSheet = nullptr;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,120 @@ TEST(MenuTreePageTest, EditChangesTheNodeInPlace)
     ASSERT_EQ(MenuShape(object->m_arrItems), L"A(Renamed(C)) D");
     const CMenuItem& renamed = object->m_arrItems[0].m_arrChildren[0];
     EXPECT_EQ(renamed.m_strTextCopy, _T("Renamed"));
+}
+
+TEST(MenuTreePageTest, TheDeleteKeyInTheTreeDeletesTheSelectedItem)
+{
+    struct Case {
+        const wchar_t* pszSelect;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {L"B",   L"A(D) C"},
+        {L"A/D", L"A B C"},
+        {L"",    L"A(D) B C"}, // "Menu" stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selected " << CString(c.pszSelect).GetString());
+        ExtensionPtr object = NewExtension();
+        object->m_arrItems = ParseMenu(L"A(D) B C");
+        GeneralPage page;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                EXPECT_TRUE(page.Select(c.pszSelect));
+                FocusControl(page.hSheet, page.hTree);
+                PostKey(page.hTree, VK_DELETE);
+                return true;
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(TreeShape(page.hTree), c.pszAfter);
+                page.PressOk();
+                return true;
+            },
+        });
+        EXPECT_EQ(MenuShape(object->m_arrItems), c.pszAfter);
+    }
+}
+
+// Alt and a button's underlined letter press that button, and only that one.
+TEST(MenuTreePageTest, EachButtonHasAMnemonicOfItsOwn)
+{
+    struct Case {
+        wchar_t chLetter;
+        const wchar_t* pszAfter;
+    };
+    const Case cases[] = {
+        {L'd', L"B C"},   // Delete
+        {L'w', L"B A C"}, // Move Down
+        {L'u', L"A B C"}, // Move Up, at its end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Alt+" << static_cast<char>(c.chLetter));
+        ExtensionPtr object = NewExtension();
+        object->m_arrItems = ParseMenu(L"A B C");
+        GeneralPage page;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                EXPECT_TRUE(page.Select(L"A"));
+                FocusControl(page.hSheet, page.hTree);
+                PostAltLetter(page.hTree, c.chLetter);
+                return true;
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(TreeShape(page.hTree), c.pszAfter);
+                page.PressOk();
+                return true;
+            },
+        });
+    }
+}
+
+// Edit and Delete with nothing selected, and a double click on "Menu", open
+// nothing and change nothing.
+TEST(MenuTreePageTest, EditDeleteAndADoubleClickOnMenuDoNothingWithoutAnItem)
+{
+    struct Case {
+        const char* pszWhat;
+        std::function<void(const GeneralPage&)> act;
+    };
+    const Case cases[] = {
+        {"Edit, nothing selected",   [](const GeneralPage& p) { p.Press(IDC_MENU_EDIT); }},
+        {"Delete, nothing selected", [](const GeneralPage& p) { p.Press(IDC_MENU_DELETE); }},
+        {"Edit on Menu",             [](const GeneralPage& p) { p.Select(L""); p.Press(IDC_MENU_EDIT); }},
+        {"double click on Menu",     [](const GeneralPage& p) {
+             p.Select(L"");
+             RECT rect = {};
+             TreeView_GetItemRect(p.hTree, TreeView_GetRoot(p.hTree), &rect, TRUE);
+             LPARAM at = MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2);
+             PostMessageW(p.hTree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+             PostMessageW(p.hTree, WM_LBUTTONUP, 0, at);
+             PostMessageW(p.hTree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+             PostMessageW(p.hTree, WM_LBUTTONUP, 0, at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ExtensionPtr object = NewExtension();
+        object->m_arrItems = ParseMenu(L"A(B) C");
+        GeneralPage page;
+        int nTicks = 0;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                c.act(page);
+                return true;
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(ThreadDialogWith(IDC_ITEM_TEXT), nullptr);
+                return ++nTicks == 10; // a dialog would have come up by now
+            },
+            [&](ModalDriver&) {
+                EXPECT_EQ(TreeShape(page.hTree), L"A(B) C");
+                page.PressOk();
+                return true;
+            },
+        });
+        EXPECT_EQ(MenuShape(object->m_arrItems), L"A(B) C");
+    }
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 //                       the item dialog (Edit on "HOME") in that link state
 //   picker              the page picker, from the item dialog's "Select..."
 //   drag                the sheet while "CSS" is dragged over "HOME"
+//   item-over-sheet, picker-over-sheet
+//                       the sheet in the middle of the screen with the item
+//                       dialog (and the picker) opened over it, where they
+//                       open by themselves
 // When the window has painted it writes the screen rectangle to photograph
 // ("x y width height") to READY, waits for DONE to appear, and closes
 // everything again. Exit status 0 when all of that happened.
@@ -38,6 +42,8 @@ const std::map<std::wstring, const wchar_t*> kItemLinks = {
     {L"item-email", L"mailto:info@example.com"},
     {L"item-file", L"file://C:\\Docs\\price list.pdf"},
     {L"picker", L"./archive.html"},
+    {L"item-over-sheet", L"./news.html#latest"},
+    {L"picker-over-sheet", L"./archive.html"},
 };
 
 POINT NodeCentre(HWND hTree, HTREEITEM hItem)
@@ -75,6 +81,7 @@ int wmain(int argc, wchar_t** argv)
         CloseClipboard();
     }
     auto link = kItemLinks.find(what);
+    const bool bOverSheet = what == L"item-over-sheet" || what == L"picker-over-sheet";
     if (link != kItemLinks.end())
         pObject->m_arrItems[0].m_strURL = link->second;
 
@@ -91,13 +98,24 @@ int wmain(int argc, wchar_t** argv)
             return true;
         });
     } else if (link != kItemLinks.end()) {
+        if (bOverSheet) {
+            steps.push_back([&](ModalDriver&) {
+                // Above the other tests' windows, in the middle of the screen,
+                // before anything opens over it.
+                RECT rc = {};
+                GetWindowRect(page.hSheet, &rc);
+                SetWindowPos(page.hSheet, HWND_TOPMOST, (GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left)) / 2,
+                    (GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+                return true;
+            });
+        }
         steps.push_back([&](ModalDriver&) {
             page.Select(L"HOME");
             page.Press(IDC_MENU_EDIT);
             return true;
         });
         steps.push_back([&](ModalDriver&) { return (hShot = hItem = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; });
-        if (what == L"picker") {
+        if (what == L"picker" || what == L"picker-over-sheet") {
             steps.push_back([&](ModalDriver&) {
                 ModalDriver::PostCommand(hItem, IDC_ITEM_SELECT_PAGE);
                 return true;
@@ -110,16 +128,18 @@ int wmain(int argc, wchar_t** argv)
             return true;
         });
     }
-    steps.push_back([&](ModalDriver&) {
-        // Other tests put their windows up at the screen's top left while
-        // this runs: the picture is taken above them all, in the bottom
-        // right corner.
-        RECT rc = {};
-        GetWindowRect(hShot, &rc);
-        SetWindowPos(hShot, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left),
-            GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-        return true;
-    });
+    if (!bOverSheet) {
+        steps.push_back([&](ModalDriver&) {
+            // Other tests put their windows up at the screen's top left while
+            // this runs: the picture is taken above them all, in the bottom
+            // right corner.
+            RECT rc = {};
+            GetWindowRect(hShot, &rc);
+            SetWindowPos(hShot, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left),
+                GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+            return true;
+        });
+    }
     if (what == L"drag") {
         steps.push_back([&](ModalDriver&) {
             // The page looks up the window under the drop point: the drag
@@ -148,6 +168,13 @@ int wmain(int argc, wchar_t** argv)
     steps.push_back([&](ModalDriver&) {
         RECT rc = {};
         GetWindowRect(hShot, &rc);
+        if (bOverSheet) { // the sheet and everything open over it
+            for (HWND hWnd : {page.hSheet, hItem}) {
+                RECT other = {};
+                GetWindowRect(hWnd, &other);
+                UnionRect(&rc, &rc, &other);
+            }
+        }
         FILE* pFile = _wfopen(readyPath.c_str(), L"w");
         if (!pFile)
             return true;

@@ -173,4 +173,40 @@ TEST(StylePageTest, ANonIntegerKeepsTheSheetOpen)
     }
 }
 
+// Every label of the page fits on one line of its own width, in the page's
+// font: a label that wraps shows only its first line.
+TEST(StylePageTest, EveryLabelFitsOnOneLine)
+{
+    ExtensionPtr object = NewExtension();
+    RunStylePage(*object, {
+        [](HWND hSheet, HWND hPage) {
+            int nLabels = 0;
+            for (HWND hChild = GetWindow(hPage, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+                wchar_t name[16] = {};
+                GetClassNameW(hChild, name, 16);
+                std::wstring text = ModalDriver::Text(hChild);
+                if (std::wstring(name) != L"Static" || text.empty())
+                    continue;
+                ++nLabels;
+                HDC hDC = GetDC(hChild);
+                HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageW(hChild, WM_GETFONT, 0, 0)));
+                RECT client = {};
+                GetClientRect(hChild, &client);
+                RECT one = client;
+                DrawTextW(hDC, text.c_str(), -1, &one, DT_CALCRECT | DT_SINGLELINE);
+                RECT wrapped = client;
+                DrawTextW(hDC, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK);
+                SelectObject(hDC, hOld);
+                ReleaseDC(hChild, hDC);
+                EXPECT_EQ(wrapped.bottom - wrapped.top, one.bottom - one.top)
+                    << CString(text.c_str()).GetString() << " needs " << (one.right - one.left) << " of "
+                    << (client.right - client.left) << " pixels";
+            }
+            EXPECT_EQ(nLabels, 14);
+            ModalDriver::PressSheetButton(hSheet, PSBTN_CANCEL);
+            return true;
+        },
+    });
+}
+
 } // namespace

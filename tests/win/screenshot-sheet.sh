@@ -4,7 +4,8 @@
 # Takes screenshots, from the X display the test session runs Wine on, of the
 # module's windows as a user reaches them: the property sheet on each page,
 # the item dialog in each link state, the page picker over a site structure
-# and a drag in progress (ARTIFACTS/<shot>.png for each default shot below).
+# a drag in progress, and the item dialog and the picker where they open over
+# the sheet (ARTIFACTS/<shot>.png for each default shot below).
 # PROGRAM is sheet_screenshot.exe, which opens the window, says where it
 # stands and waits until the picture is taken. A SHOT of the form
 # PICTURE:ARGUMENT names the picture and gives PROGRAM the argument (a shot
@@ -19,7 +20,7 @@ program=$3
 artifacts=$4
 shift 4
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(general style item-web item-page item-email item-file picker drag)
+[ ${#shots[@]} -gt 0 ] || shots=(general style item-web item-page item-email item-file picker drag item-over-sheet picker-over-sheet)
 
 command -v import >/dev/null || { echo "screenshot-sheet: 'import' is missing (ImageMagick)" >&2; exit 1; }
 command -v identify >/dev/null || { echo "screenshot-sheet: 'identify' is missing (ImageMagick)" >&2; exit 1; }

@@ -1,4 +1,4 @@
-#include "controls/RegKeyEx.h"
+#include "framework/win/RegKeyEx.h"
 
 #include <cwchar>
 
@@ -16,6 +16,17 @@ LONG CRegKeyEx::Create(HKEY hKeyParent, LPCWSTR lpszKeyName, LPWSTR lpszClass, D
         &dwDisposition);
     if (lpdwDisposition)
         *lpdwDisposition = dwDisposition;
+    if (lResult == ERROR_SUCCESS) {
+        Close();
+        m_hKey = hKey;
+    }
+    return lResult;
+}
+
+LONG CRegKeyEx::Open(HKEY hKeyParent, LPCWSTR lpszKeyName, REGSAM samDesired)
+{
+    HKEY hKey = nullptr;
+    LONG lResult = RegOpenKeyExW(hKeyParent, lpszKeyName, 0, samDesired, &hKey);
     if (lResult == ERROR_SUCCESS) {
         Close();
         m_hKey = hKey;

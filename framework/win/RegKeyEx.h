@@ -1,9 +1,12 @@
-// CRegKeyEx: one open registry key, closed when the object goes.
+// CRegKeyEx: one open registry key, closed when the object goes. The
+// application's profile and the history combo box both keep theirs in one.
 #pragma once
 
-#include "framework/base/ModuleExport.h"
+#include "framework/base/Types.h"
 
-class TRESSLIN_API CRegKeyEx {
+#include <windows.h>
+
+class FW_API CRegKeyEx {
 public:
     CRegKeyEx() = default;
     CRegKeyEx(const CRegKeyEx&) = delete;
@@ -15,6 +18,8 @@ public:
     LONG Create(HKEY hKeyParent, LPCWSTR lpszKeyName, LPWSTR lpszClass = nullptr,
                 DWORD dwOptions = REG_OPTION_NON_VOLATILE, REGSAM samDesired = KEY_ALL_ACCESS,
                 LPSECURITY_ATTRIBUTES lpSecAttr = nullptr, LPDWORD lpdwDisposition = nullptr);
+    // Opens the existing key lpszKeyName under hKeyParent, as Create does.
+    LONG Open(HKEY hKeyParent, LPCWSTR lpszKeyName, REGSAM samDesired = KEY_READ);
     // Reads the value, whatever its type, into the buffer; *pdwSize is in
     // bytes. Returns the system error code.
     LONG ReadString(LPWSTR pszBuffer, LPCWSTR lpszValueName, DWORD* pdwSize) const;
