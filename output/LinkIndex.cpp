@@ -35,12 +35,3 @@ int CLinkIndex::Refresh(CMenuItemArray& arrItems)
     m_nChanges = changes;
     return static_cast<int>(m_items.size());
 }
-
-CMenuItem* CLinkIndex::Find(CMenuItemArray& arrItems, int nIndex)
-{
-    if (nIndex < 0)
-        return nullptr;
-    Refresh(arrItems);
-    const size_t n = static_cast<size_t>(nIndex);
-    return n < m_items.size() ? m_items[n] : nullptr;
-}

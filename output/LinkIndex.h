@@ -22,8 +22,17 @@ class CLinkIndex {
 public:
     // Brings the index up to date with the tree; returns the number of items.
     int Refresh(CMenuItemArray& arrItems);
-    // The item with link number nIndex, or null when there is none.
-    CMenuItem* Find(CMenuItemArray& arrItems, int nIndex);
+    // The item with link number nIndex, or null when there is none. Inline,
+    // so that a host's walk over an unchanged tree costs a comparison a number.
+    CMenuItem* Find(CMenuItemArray& arrItems, int nIndex)
+    {
+        if (nIndex < 0)
+            return nullptr;
+        if (!IsCurrent(arrItems))
+            Refresh(arrItems);
+        const size_t n = static_cast<size_t>(nIndex);
+        return n < m_items.size() ? m_items[n] : nullptr;
+    }
     void Clear()
     {
         m_items.clear();
