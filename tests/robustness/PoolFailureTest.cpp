@@ -145,3 +145,30 @@ TEST(PoolFailureTest, BlocksCrossThreadsAndOutliveThem)
     });
     EXPECT_EQ(AfxGetPoolState().nChunks, chunks);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer a free pooled block, and the part of a block past the
+// size asked for, are unaddressable, as a heap block's would be.
+TEST(PoolFailureTest, SanitizerSeesFreedAndOverrunBlocks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            const WCHAR* p = nullptr;
+            {
+                CString text(WCHAR('x'), 40);
+                p = text.GetString();
+            }
+            volatile WCHAR c = p[0];
+            (void)c;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            CString text(WCHAR('x'), 40); // 82 bytes in a block of 96
+            volatile WCHAR c = text.GetString()[44];
+            (void)c;
+        },
+        "use-after-poison");
+}
+#endif
