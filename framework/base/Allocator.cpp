@@ -99,6 +99,7 @@ FreeBlock* NextOf(FreeBlock* pBlock)
     return pNext;
 }
 
+#if !defined(_WIN32)
 void SetNext(FreeBlock* pBlock, FreeBlock* pNext)
 {
     Unpoison(pBlock, sizeof(FreeBlock));
@@ -135,6 +136,7 @@ struct Farewell {
     }
 };
 thread_local Farewell t_farewell;
+#endif
 
 void* HeapBlock(std::size_t nBytes)
 {
@@ -154,11 +156,17 @@ FreeBlock* TakeSpare(std::size_t c)
 
 // Once per thread that takes a chunk or frees a block: its lists are handed
 // back when it ends.
+// On Windows the runtime tears a thread's thread-local storage down before
+// it runs the destructors of thread-local objects (seen under Wine with
+// mingw-w64's g++ 12: the pool read there was a new, empty one), so there a
+// thread that ends keeps its free blocks.
 [[gnu::noinline]] void ArmFarewell(ThreadPool& pool)
 {
     pool.bFarewellArmed = true;
+#if !defined(_WIN32)
     if (!pool.bEnded)
         t_farewell.bArmed = true;
+#endif
 }
 
 // The slow path: the chunk being carved is used up.

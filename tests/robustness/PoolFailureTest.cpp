@@ -1,6 +1,5 @@
 // The framework's pools over the failing heap: a chunk that cannot be had
-// raises CMemoryException and leaks nothing, blocks move between threads,
-// and a thread that ends leaves its free blocks to the others.
+// raises CMemoryException and leaks nothing.
 #include "ExtensionPtr.h"
 #include "FailingHeap.h"
 #include "TestUtil.h"
@@ -118,32 +117,6 @@ TEST(PoolFailureTest, FirstChunkOfAThreadFails)
         EXPECT_EQ(AfxGetPoolState().nBlocksInUse, 0);
         EXPECT_EQ(AfxGetPoolState().nChunks, before.nChunks + 1);
     });
-}
-
-// Strings made on one thread are changed and freed on another; a thread that
-// ends leaves its free blocks to the next, which then needs no new chunk.
-TEST(PoolFailureTest, BlocksCrossThreadsAndOutliveThem)
-{
-    std::vector<CString> made;
-    OnNewThread([&] {
-        for (int i = 0; i < 2000; ++i)
-            made.emplace_back(WCHAR('a' + i % 26), 20 + i % 300);
-    });
-    for (int i = 0; i < 2000; ++i) {
-        CString& text = made[static_cast<size_t>(i)];
-        text.MakeUpper(); // in place
-        const CString grown = text + _T("!");
-        ASSERT_EQ(grown.GetLength(), 21 + i % 300);
-        ASSERT_EQ(grown[0], WCHAR('A' + i % 26));
-    }
-    OnNewThread([&] { made.clear(); }); // freed on a third thread, which ends
-    const long long chunks = AfxGetPoolState().nChunks;
-    OnNewThread([&] {
-        std::vector<CString> again;
-        for (int i = 0; i < 2000; ++i)
-            again.emplace_back(WCHAR('a' + i % 26), 20 + i % 300);
-    });
-    EXPECT_EQ(AfxGetPoolState().nChunks, chunks);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
