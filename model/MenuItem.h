@@ -7,6 +7,14 @@
 #include "framework/base/String.h"
 #include "framework/base/ModuleExport.h"
 
+class CMenuItem;
+
+// The link index (output/LinkIndex.h) trusts an unchanged change count, so
+// every array of items moves it.
+template <>
+struct CArrayCountsChanges<CMenuItem> : std::true_type {
+};
+
 class TRESSLIN_API CMenuItem : public CObject {
     DECLARE_SERIAL(CMenuItem)
 

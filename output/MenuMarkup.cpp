@@ -5,40 +5,112 @@
 #include "output/FileLink.h"
 #include "output/LinkList.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace {
 
-// Appends a literal with the length the compiler knows: the markup is made
-// of many short pieces, and measuring each at run time costs more than
-// copying it.
-template <size_t N>
-void Put(CString& strHtml, const WCHAR (&text)[N])
-{
-    strHtml.Str().append(text, N - 1);
-}
+// Writes markup through a pointer into room made beforehand, so that the
+// many short pieces pay no capacity check and no call each: each item first
+// makes room for the most its own part can take (Room), writes, and gives
+// back what it did not use (Done).
+class Writer {
+public:
+    explicit Writer(CString::Storage& out) : m_out(out) {}
 
-// Appends text with every double quote as "&quot;": a quote would end the
-// attribute early; nothing else in a link, a target or an icon name is
-// touched. Returns
-// whether the text holds "file://", which the same scan finds.
-bool AppendAttribute(CString& strHtml, CString::View value)
-{
-    const CString::View scheme(kFileScheme, kFileSchemeLength);
-    bool bFileScheme = false;
-    size_t run = 0;
-    for (size_t at = ScanFor(value.data(), 0, value.size(), '"', 'f'); at < value.size();
-         at = ScanFor(value.data(), at + 1, value.size(), '"', 'f')) {
-        if (value[at] == 'f') {
-            bFileScheme = bFileScheme || value.substr(at, scheme.size()) == scheme;
-            continue;
+    void Room(size_t nMost)
+    {
+        const size_t at = m_out.size();
+        m_out.resize(at + nMost);
+        m_p = m_out.data() + at;
+    }
+    void Done() { m_out.resize(static_cast<size_t>(m_p - m_out.data())); }
+
+    // Short pieces (most of the markup) with moves of a size the compiler
+    // knows, overlapping for the lengths between. (GCC's bounds warning
+    // follows a constant source into sizes its length rules out.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+    void Put(const WCHAR* p, size_t n)
+    {
+        char* to = reinterpret_cast<char*>(m_p);
+        const char* from = reinterpret_cast<const char*>(p);
+        const size_t bytes = n * sizeof(WCHAR);
+        if (bytes >= 8 && bytes <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+        } else if (bytes >= 4 && bytes < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+        } else if (bytes == 2) {
+            std::memcpy(to, from, 2);
+        } else if (bytes > 16) {
+            std::memcpy(to, from, bytes);
         }
-        strHtml += value.substr(run, at - run);
-        Put(strHtml, _T("&quot;"));
+        m_p += n;
+    }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    // A literal at the length the compiler knows.
+    template <size_t N>
+    void Put(const WCHAR (&text)[N])
+    {
+        std::memcpy(m_p, text, (N - 1) * sizeof(WCHAR));
+        m_p += N - 1;
+    }
+    void Indent(int nLevel)
+    {
+        if (nLevel > 0) {
+            std::fill_n(m_p, 3 * static_cast<size_t>(nLevel), WCHAR(' '));
+            m_p += 3 * static_cast<size_t>(nLevel);
+        }
+    }
+
+private:
+    CString::Storage& m_out;
+    WCHAR* m_p = nullptr;
+};
+
+// The most code units any one of the item's own pieces can become: a text
+// unit at most "&#65533;" (a pair of surrogates "&#1114111;", five a unit), an
+// attribute unit "&quot;"; and the literals of an item's own part.
+constexpr size_t kMostPerTextUnit = 8;
+constexpr size_t kMostPerAttributeUnit = 6;
+constexpr size_t kMostLiterals = 160;
+// Room beyond the last build's length: the most an item of usual lengths asks
+// for (a longer one moves the text once).
+constexpr size_t kLastItemRoom = 4096;
+
+// Writes text with every double quote as "&quot;": a quote would end the
+// attribute early; nothing else in a link, a target or an icon name is
+// touched.
+void WriteAttribute(Writer& out, CString::View value)
+{
+    size_t run = 0;
+    for (size_t at = ScanFor(value.data(), 0, value.size(), '"', '"'); at < value.size();
+         at = ScanFor(value.data(), at + 1, value.size(), '"', '"')) {
+        out.Put(value.data() + run, at - run);
+        out.Put(_T("&quot;"));
         run = at + 1;
     }
-    strHtml += value.substr(run);
-    return bFileScheme;
+    out.Put(value.data() + run, value.size() - run);
+}
+
+// Whether a link holds "file://"; looked for at each "f" only.
+bool HoldsFileScheme(CString::View link)
+{
+    const CString::View scheme(kFileScheme, kFileSchemeLength);
+    for (size_t at = ScanFor(link.data(), 0, link.size(), 'f', 'f'); at < link.size();
+         at = ScanFor(link.data(), at + 1, link.size(), 'f', 'f')) {
+        if (link.substr(at, scheme.size()) == scheme)
+            return true;
+    }
+    return false;
 }
 
 // An empty link, or the bare scheme the item dialog starts a web address
@@ -48,10 +120,73 @@ bool IsEmptyLink(const CString& strURL)
     return strURL.IsEmpty() || (strURL.GetLength() == 7 && strURL.CompareNoCase(_T("http://")) == 0);
 }
 
-void AppendIndent(CString& strHtml, int nLevel)
+void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arrFolders)
 {
-    if (nLevel > 0)
-        strHtml.Str().append(3 * static_cast<size_t>(nLevel), ' ');
+    const bool hasChildren = item.m_arrChildren.GetSize() > 0;
+    const size_t indent = nLevel > 0 ? 3 * static_cast<size_t>(nLevel) : 0;
+
+    // The link as it stands, or for a file link its published form (the
+    // rule the host's link list offers). The link ends at its first NUL, as
+    // the rule reads it.
+    const bool bLink = !IsEmptyLink(item.m_strURL);
+    CString::View link = item.m_strURL.view();
+    link = link.substr(0, ScanFor(link.data(), 0, link.size(), 0));
+    CString strPublished;
+    if (bLink && HoldsFileScheme(link)) {
+        strPublished = PublishedLink(item.m_strURL, arrFolders);
+        link = strPublished.view();
+    }
+
+    out.Room(kMostLiterals + 4 * indent +
+             kMostPerAttributeUnit * (link.size() + item.m_strTarget.view().size() + item.m_strIcon.view().size()) +
+             kMostPerTextUnit * item.m_strText.view().size());
+    out.Indent(nLevel);
+    if (hasChildren) {
+        out.Put(_T("<li class=\"item-has-children\">\r\n"));
+        out.Indent(nLevel);
+    } else {
+        out.Put(_T("<li>"));
+    }
+
+    if (!bLink) {
+        out.Put(_T("<a href=\"#\">"));
+    } else {
+        out.Put(_T("<a href=\""));
+        WriteAttribute(out, link);
+        out.Put(_T("\""));
+        if (!item.m_strTarget.IsEmpty()) {
+            out.Put(_T(" target=\""));
+            WriteAttribute(out, item.m_strTarget.view());
+            out.Put(_T("\""));
+        }
+        out.Put(_T(">"));
+    }
+    if (!item.m_strIcon.IsEmpty()) {
+        out.Put(_T("<i class=\"fa fa-"));
+        WriteAttribute(out, item.m_strIcon.view());
+        out.Put(_T(" panel-icon\">&nbsp;</i>"));
+    }
+    // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
+    // keeps its "&" escaped.
+    EncodeEntities(out, item.m_strText.view(), CString::View(_T("&nbsp;")));
+
+    if (hasChildren) {
+        out.Put(_T("</a>\r\n"));
+        out.Indent(nLevel);
+        out.Put(_T("<ul class=\"sub-menu\">\r\n"));
+        out.Done();
+        for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
+            WriteItem(out, item.m_arrChildren.GetAt(i), nLevel + 1, arrFolders);
+        out.Room(kMostLiterals + 4 * indent);
+        out.Indent(nLevel);
+        out.Put(_T("</ul>\r\n"));
+        out.Indent(nLevel);
+        out.Put(_T("</li>\r\n"));
+    } else {
+        // A list item without children closes on the anchor's line.
+        out.Put(_T("</a></li>\r\n"));
+    }
+    out.Done();
 }
 
 // The lengths of the fragments last built, by the item array they came
@@ -109,82 +244,32 @@ CString EscapeText(LPCWSTR lpszText)
 
 CString MakeIndent(int nLevel)
 {
-    CString indent;
-    AppendIndent(indent, nLevel);
-    return indent;
+    return nLevel > 0 ? CString(WCHAR(' '), 3 * nLevel) : CString();
 }
 
 CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders)
 {
     CString html;
-    html.Str().reserve(g_lastLengths.Find(&arrItems));
-    Put(html, _T("<div id=\"$ID$\" class=\"$ID$\">\r\n"));
-    Put(html, _T("<ul class=\"multilevel-menu\">\r\n"));
+    CString::Storage& out = html.Str();
+    // The room the last build of this menu took, and what the last item's
+    // room asks for beyond it, so that for a menu built again unchanged the
+    // text is never moved.
+    const size_t last = g_lastLengths.Find(&arrItems);
+    out.reserve(last ? last + kLastItemRoom : 0);
+    out.append(_T("<div id=\"$ID$\" class=\"$ID$\">\r\n<ul class=\"multilevel-menu\">\r\n"));
+    Writer writer(out);
     for (int i = 0; i < arrItems.GetSize(); ++i)
-        AppendItemMarkup(arrItems.GetAt(i), html, 0, arrFolders);
-    Put(html, _T("</ul>\r\n"));
-    Put(html, _T("</div>\r\n"));
-    g_lastLengths.Keep(&arrItems, html.Str().size());
+        WriteItem(writer, arrItems.GetAt(i), 0, arrFolders);
+    out.append(_T("</ul>\r\n</div>\r\n"));
+    g_lastLengths.Keep(&arrItems, out.size());
     // Room reserved for a menu that has since shrunk much is given back.
-    if (html.Str().capacity() > 2 * html.Str().size())
-        html.Str().shrink_to_fit();
+    if (out.capacity() > 2 * out.size())
+        out.shrink_to_fit();
     return html;
 }
 
 void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStringArray& arrFolders)
 {
-    const bool hasChildren = item.m_arrChildren.GetSize() > 0;
-
-    AppendIndent(strHtml, nLevel);
-    if (hasChildren) {
-        Put(strHtml, _T("<li class=\"item-has-children\">\r\n"));
-        AppendIndent(strHtml, nLevel);
-    } else {
-        Put(strHtml, _T("<li>"));
-    }
-
-    if (IsEmptyLink(item.m_strURL)) {
-        Put(strHtml, _T("<a href=\"#\">"));
-    } else {
-        Put(strHtml, _T("<a href=\""));
-        // The file-link rule is the one the host's link list offers; other
-        // links are written as they stand, without a copy.
-        // The link ends at its first NUL, as the rule reads it.
-        const CString::View url = item.m_strURL.view();
-        const size_t start = strHtml.Str().size();
-        if (AppendAttribute(strHtml, url.substr(0, ScanFor(url.data(), 0, url.size(), 0)))) {
-            strHtml.Str().resize(start);
-            AppendAttribute(strHtml, PublishedLink(item.m_strURL, arrFolders).view());
-        }
-        Put(strHtml, _T("\""));
-        if (!item.m_strTarget.IsEmpty()) {
-            Put(strHtml, _T(" target=\""));
-            AppendAttribute(strHtml, item.m_strTarget.view());
-            Put(strHtml, _T("\""));
-        }
-        Put(strHtml, _T(">"));
-    }
-    if (!item.m_strIcon.IsEmpty()) {
-        Put(strHtml, _T("<i class=\"fa fa-"));
-        AppendAttribute(strHtml, item.m_strIcon.view());
-        Put(strHtml, _T(" panel-icon\">&nbsp;</i>"));
-    }
-    // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
-    // keeps its "&" escaped.
-    AppendEntityEncoded(strHtml, item.m_strText.view(), CString::View(_T("&nbsp;")));
-
-    if (hasChildren) {
-        Put(strHtml, _T("</a>\r\n"));
-        AppendIndent(strHtml, nLevel);
-        Put(strHtml, _T("<ul class=\"sub-menu\">\r\n"));
-        for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
-            AppendItemMarkup(item.m_arrChildren.GetAt(i), strHtml, nLevel + 1, arrFolders);
-        AppendIndent(strHtml, nLevel);
-        Put(strHtml, _T("</ul>\r\n"));
-        AppendIndent(strHtml, nLevel);
-        Put(strHtml, _T("</li>\r\n"));
-    } else {
-        // A list item without children closes on the anchor's line.
-        Put(strHtml, _T("</a></li>\r\n"));
-    }
+    Writer writer(strHtml.Str());
+    WriteItem(writer, item, nLevel, arrFolders);
 }

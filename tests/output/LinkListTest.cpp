@@ -1,6 +1,7 @@
 // The numbered link list the host reads and rewrites, and the published form
 // of a local file link.
 #include "OutputTestUtil.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -355,4 +356,82 @@ TEST(LinkIndex, RandomTreesAndEditsFollowedByTheCount)
             ASSERT_EQ(Utf8(ReferenceFind(*ext, n)->m_strURL), "rewritten");
         }
     }
+}
+
+// Every operation of the item arrays that can change the numbering, made
+// after the index was built and followed by GetURL of every number with no
+// count asked first, then by the count. The links name their items, so a
+// stale index shows as a wrong link; with AddressSanitizer also as a read of
+// freed storage.
+TEST(LinkIndex, EveryMutationIsSeenByTheNextCall)
+{
+    using Blog = COrvaneExtension;
+    struct Case {
+        const char* name;
+        void (*mutate)(Blog& ext);
+    };
+    static const Case cases[] = {
+        {"InsertAt at the top",          [](Blog& e) { CMenuItem i = MakeItem({"N", "n"}); e.m_arrItems.InsertAt(0, i); }},
+        {"InsertAt among grandchildren", [](Blog& e) { CMenuItem i = MakeItem({"N", "n"}); e.m_arrItems[1].m_arrChildren[0].m_arrChildren.InsertAt(1, i); }},
+        {"Add under a leaf",             [](Blog& e) { CMenuItem i = MakeItem({"N", "n"}); e.m_arrItems[0].m_arrChildren.Add(i); }},
+        {"Add of an element itself",     [](Blog& e) { e.m_arrItems.Add(e.m_arrItems[1]); }},
+        {"RemoveAt of one child",        [](Blog& e) { e.m_arrItems[1].m_arrChildren.RemoveAt(0); }},
+        {"RemoveAt of two grandchildren",[](Blog& e) { e.m_arrItems[1].m_arrChildren[0].m_arrChildren.RemoveAt(0, 2); }},
+        {"SetAt with a subtree",         [](Blog& e) { CMenuItem i = MakeItem({"N", "n", "", "", {{"N1", "n1"}, {"N2", "n2"}}}); e.m_arrItems.SetAt(0, i); }},
+        {"SetAt with a leaf",            [](Blog& e) { CMenuItem i = MakeItem({"N", "n"}); e.m_arrItems.SetAt(1, i); }},
+        {"SetSize growing the top",      [](Blog& e) { e.m_arrItems.SetSize(5); }},
+        {"SetSize shrinking children",   [](Blog& e) { e.m_arrItems[1].m_arrChildren[0].m_arrChildren.SetSize(1); }},
+        {"SetSize to nothing",           [](Blog& e) { e.m_arrItems[1].m_arrChildren.SetSize(0); }},
+        {"RemoveAll of children",        [](Blog& e) { e.m_arrItems[1].m_arrChildren.RemoveAll(); }},
+        {"RemoveAll of the top",         [](Blog& e) { e.m_arrItems.RemoveAll(); }},
+        {"Copy into children",           [](Blog& e) { CMenuItemArray a; CMenuItem i = MakeItem({"N", "n"}); a.Add(i); a.Add(i); e.m_arrItems[2].m_arrChildren.Copy(a); }},
+        {"Copy of the top into a child", [](Blog& e) { CMenuItemArray top(e.m_arrItems); e.m_arrItems[0].m_arrChildren.Copy(top); }},
+        {"copy assignment of children",  [](Blog& e) { e.m_arrItems[0].m_arrChildren = e.m_arrItems[1].m_arrChildren; }},
+        {"move assignment of the top",   [](Blog& e) { CMenuItemArray a; CMenuItem i = MakeItem({"N", "n"}); a.Add(i); e.m_arrItems = std::move(a); }},
+        {"item assigned by reference",   [](Blog& e) { e.m_arrItems.ElementAt(2) = e.m_arrItems[1]; }},
+        {"item moved by reference",      [](Blog& e) { e.m_arrItems[0] = std::move(e.m_arrItems[1].m_arrChildren[0]); }},
+        {"items swapped",                [](Blog& e) { std::swap(e.m_arrItems[0], e.m_arrItems[1]); }},
+        {"children arrays swapped",      [](Blog& e) { std::swap(e.m_arrItems[0].m_arrChildren, e.m_arrItems[1].m_arrChildren); }},
+        {"Reserve moving the storage",   [](Blog& e) { e.m_arrItems.Reserve(1000); }},
+        {"a record loaded",              [](Blog& e) { auto other = NewObject(); Load(Store(*other), e); LinkToText(e.m_arrItems); }},
+        {"a link assigned",              [](Blog& e) { e.m_arrItems[1].m_arrChildren[1].m_strURL = _T("assigned"); }},
+        {"a link set by number",         [](Blog& e) { e.SetURL(6, _T("set")); }},
+        {"another menu edited",          [](Blog&) { auto other = NewObject(); other->m_arrItems.RemoveAt(0); }},
+    };
+    for (bool countFirst : {false, true}) {
+        for (const Case& c : cases) {
+            auto ext = NewObject();
+            SetBlogMenu(*ext);
+            ASSERT_EQ(ext->GetURLCount(), 8);
+            ASSERT_EQ(Utf8(ext->GetURL(7)), "ABOUT");
+            c.mutate(*ext);
+            const std::string where = std::string(c.name) + (countFirst ? ", count first" : ", no count");
+            if (countFirst) {
+                EXPECT_EQ(ext->GetURLCount(), CountItems(ext->m_arrItems)) << where;
+            }
+            ExpectListMatchesReference(*ext, where.c_str());
+            EXPECT_EQ(ext->GetURLCount(), CountItems(ext->m_arrItems)) << where;
+        }
+    }
+}
+
+// Between edits the index answers without walking: the same number finds the
+// same item, and nothing but an edit of an array changes that.
+TEST(LinkIndex, UnchangedTreeKeepsItsAnswers)
+{
+    auto ext = NewObject();
+    SetBlogMenu(*ext);
+    ASSERT_EQ(ext->GetURLCount(), 8);
+    const uint64_t before = AfxGetArrayChangeCount();
+    for (int n = 0; n < 8; ++n)
+        ext->SetURL(n, ext->GetURL(n) + _T(".html"));
+    EXPECT_EQ(ext->GetURLCount(), 8);
+    EXPECT_EQ(AfxGetArrayChangeCount(), before); // links are not the tree's shape
+    EXPECT_EQ(AllURLs(*ext), (std::vector<std::string>{"HOME.html", "BLOG.html", "Design.html", "Sub Menu 1.html",
+                                                      "Sub Menu 2.html", "Sub Menu 3.html", "HTML.html", "ABOUT.html"}));
+    CStringArray strings;
+    strings.Add(_T("not an item"));
+    EXPECT_EQ(AfxGetArrayChangeCount(), before); // only arrays of items count
+    ext->m_arrItems[2].m_arrChildren.SetSize(0);
+    EXPECT_NE(AfxGetArrayChangeCount(), before);
 }

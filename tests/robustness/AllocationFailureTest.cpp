@@ -1,89 +1,23 @@
 // Makes the k-th allocation of an operation fail, for k = 1, 2, ... until the
 // operation succeeds, and checks each time that the caller sees
 // CMemoryException, that nothing leaks and that the object stays usable.
-// The global operator new of this executable replaces the one the framework
-// and the module use (ELF symbol interposition), so this runs on Linux only.
+// The framework's pools are turned off here, so that every string and array
+// block is an allocation of the failing heap (PoolFailureTest.cpp walks the
+// pools' own refills).
 #include "ExtensionPtr.h"
+#include "FailingHeap.h"
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
 #include "framework/base/Exceptions.h"
 #include "site/SiteStructure.h"
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
-#include <new>
 
-namespace {
-
-long g_nFailAt = 0; // 0: never fail
-long g_nCount = 0;  // allocations since arming
-long g_nLive = 0;   // blocks allocated and not freed
-size_t g_nLiveBytes = 0;
-size_t g_nPeakBytes = 0;
-
-void* Allocate(size_t n) noexcept
-{
-    if (g_nFailAt && ++g_nCount == g_nFailAt)
-        return nullptr;
-    void* p = std::malloc(n ? n : 1);
-    if (p) {
-        ++g_nLive;
-        g_nLiveBytes += malloc_usable_size(p);
-        if (g_nLiveBytes > g_nPeakBytes)
-            g_nPeakBytes = g_nLiveBytes;
-    }
-    return p;
-}
-
-void Free(void* p) noexcept
-{
-    if (p) {
-        --g_nLive;
-        g_nLiveBytes -= malloc_usable_size(p);
-        std::free(p);
-    }
-}
-
-} // namespace
-
-void* operator new(size_t n)
-{
-    if (void* p = Allocate(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n)
-{
-    return operator new(n);
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept
-{
-    return Allocate(n);
-}
-void* operator new[](size_t n, const std::nothrow_t&) noexcept
-{
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept
-{
-    Free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    Free(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    Free(p);
-}
+// Before the first allocation, which fixes the pools' mode for the process.
+static const bool g_bPoolsOff = setenv("TRESSLIN_POOL", "off", 1) == 0;
 
 namespace {
 
@@ -142,6 +76,15 @@ long FailEachAllocation(const std::function<void(COrvaneExtension&)>& operation,
 }
 
 } // namespace
+
+TEST(AllocationFailureTest, EveryBlockComesFromTheHeap)
+{
+    ASSERT_TRUE(g_bPoolsOff);
+    EXPECT_FALSE(AfxGetPoolState().bPooling);
+    const long before = g_nLive;
+    CString text(WCHAR('x'), 20);
+    EXPECT_EQ(g_nLive, before + 1);
+}
 
 TEST(AllocationFailureTest, LoadingARecord)
 {

@@ -1,0 +1,3 @@
+#include "framework/base/Array.h"
+
+std::atomic<uint64_t> g_nArrayChanges{0};
