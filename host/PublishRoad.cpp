@@ -215,6 +215,20 @@ std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& objec
         RefuseFolderLinks(out, page.strPath);
     for (const FileCopy& copy : plan.copies)
         RefuseFolderLinks(out, copy.strPath);
+    // An output that is one of the command's inputs is refused before the
+    // first file is written, not when its turn comes.
+    auto refuseInput = [&out](const std::string& strPath) {
+        const fs::path target = InFolder(out, strPath);
+        RefuseInputAsOutput(target, PathToUtf8(target));
+    };
+    for (const FileCopy& copy : plan.copies)
+        refuseInput(copy.strPath);
+    for (const auto& file : files)
+        refuseInput(file.first);
+    for (const std::string& path : linkedFiles)
+        refuseInput(path);
+    for (const PagePlan& page : plan.pages)
+        refuseInput(page.strPath);
 
     std::error_code error;
     fs::create_directories(out, error);

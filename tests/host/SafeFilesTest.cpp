@@ -239,6 +239,9 @@ TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
     EXPECT_EQ(Read("menu.bin"), menu);
     EXPECT_EQ(Read("menu.json"), json);
     EXPECT_EQ(Read("index.html"), menu);
+    // Refused before anything is written: the page's resources are not left
+    // beside the menu.
+    EXPECT_FALSE(Exists("jquery-1.11.1.min.js"));
     EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
 }
 
