@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // Registers ours and the peer of one case at one size, under the names that
 // bench/run reads back ("case|size|side"); dMinSeconds, when given, replaces
@@ -44,6 +46,13 @@ private:
     long long m_nStart;
 };
 
+// The cases that run the host tool in this process (json-import,
+// site-publish): a folder for their files, removed when the benchmark ends,
+// and the tool's entry point, raising std::runtime_error when it fails.
+const std::filesystem::path& BenchFiles();
+std::string RunTresslin(const std::vector<std::string>& words);
+
 void RegisterItemCases();
 void RegisterSiteCases();
 void RegisterJsonImportCases();
+void RegisterSitePublishCases();

@@ -117,6 +117,7 @@ int main(int argc, char** argv)
     RegisterItemCases();
     RegisterSiteCases();
     RegisterJsonImportCases();
+    RegisterSitePublishCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -52,7 +52,8 @@ void ImportBench(benchmark::State& state, std::string (*pfnJson)(int64_t))
 void BM_ImportMenuItems(benchmark::State& state) { ImportBench(state, MenuJson); }
 void BM_ImportObjectKeys(benchmark::State& state) { ImportBench(state, BreakpointsJson); }
 
-// range(0) smartlinks over a site of range(1) pages, the current page last.
+// range(0) smartlinks over a site of range(1) pages, the current page last:
+// the site walked once, then each link answered from the walk.
 void BM_ResolveSmartLinks(benchmark::State& state)
 {
     std::string site = "<site>";
@@ -64,9 +65,11 @@ void BM_ResolveSmartLinks(benchmark::State& state)
     const CString links[] = {_T("smartlink://previous"), _T("smartlink://parent"), _T("smartlink://back"),
                              _T("page.html")};
     for (auto _ : state) {
-        SpecialLinkResolver resolver(doc.m_root);
+        const CXmlElement* pCurrent = TheModule().FindCurrentPage(doc);
+        const SiteMap map(TheModule(), doc.m_root, pCurrent);
+        const int nCurrent = map.Find(pCurrent);
         for (int64_t i = 0; i < state.range(0); ++i)
-            benchmark::DoNotOptimize(resolver.Resolve(links[i % 4]));
+            benchmark::DoNotOptimize(ResolveSpecialLink(links[i % 4], &map, nCurrent));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

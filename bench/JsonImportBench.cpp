@@ -22,25 +22,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder of the case's files, removed when the benchmark ends.
+// The folder of the cases' files, removed when the benchmark ends.
 struct Folder {
     fs::path path = fs::temp_directory_path() / ("tresslin-bench-" + std::to_string(getpid()));
     Folder() { fs::create_directories(path); }
     ~Folder() { fs::remove_all(path); }
 };
 
-const fs::path& Files()
+} // namespace
+
+const fs::path& BenchFiles()
 {
     static const Folder folder;
     return folder.path;
 }
 
-std::string Run(const std::vector<std::string>& words)
+std::string RunTresslin(const std::vector<std::string>& words)
 {
     std::string out;
     if (RunTool(words, out) != 0)
         throw std::runtime_error("tresslin " + words[0] + " failed");
     return out;
+}
+
+namespace {
+
+const fs::path& Files()
+{
+    return BenchFiles();
+}
+
+std::string Run(const std::vector<std::string>& words)
+{
+    return RunTresslin(words);
 }
 
 struct Menu {

@@ -23,14 +23,21 @@ macro(tresslin_find_gtest)
   endif()
 endmacro()
 
-# tresslin_add_test(name [RUN_SERIAL] [RESOURCE_LOCK lock] source...): one
-# test executable linked with the module, the framework and GoogleTest (with
-# our own main), its cases registered with CTest. Cases discovered when ctest
+# tresslin_add_test(name [RUN_SERIAL] [LOADS_MODULE] [RESOURCE_LOCK lock]
+# source...): one test executable linked with the module, the framework and
+# GoogleTest (with our own main), its cases registered with CTest. With
+# LOADS_MODULE it links the framework alone and loads the module at run time,
+# as a host does; building it builds the module. Cases discovered when ctest
 # starts get their properties here, as set_tests_properties cannot name them.
 function(tresslin_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "RESOURCE_LOCK" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL;LOADS_MODULE" "RESOURCE_LOCK" "")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/TestUtil.cpp)
-  target_link_libraries(${name} PRIVATE tresslin_module tresslinfw ${TRESSLIN_GTEST})
+  if(arg_LOADS_MODULE)
+    target_link_libraries(${name} PRIVATE tresslinfw ${TRESSLIN_GTEST})
+    add_dependencies(${name} tresslin_module)
+  else()
+    target_link_libraries(${name} PRIVATE tresslin_module tresslinfw ${TRESSLIN_GTEST})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # A cross-built test lists its cases under Wine, which is set up for the
   # test run only; so it lists them when ctest starts, not after linking.

@@ -1,5 +1,7 @@
 #include "controls/ColorPickerLayout.h"
 
+#include "framework/base/Geometry.h"
+
 #include <algorithm>
 
 PickerMetrics CalcPickerMetrics(int cxEdge, int cyEdge, int cxThumb, int cyThumb, int nWidth)
@@ -26,7 +28,7 @@ RECT PickerArrowRect(const RECT& rcButton, int nArrowSize, int cxEdge, int cyEdg
 RECT PickerSwatchRect(const RECT& rcItem, const RECT& rcArrow)
 {
     RECT rc = {rcItem.left + 3, rcItem.top + 3, rcItem.right - 3, rcItem.bottom - 3};
-    rc.right -= rcArrow.right - rcArrow.left;
+    rc.right -= CRect(rcArrow).Width();
     rc.bottom += 1;
     return rc;
 }

@@ -1,22 +1,5 @@
 #include "controls/ColorPopupLayout.h"
 
-namespace {
-
-void Offset(RECT& rc, int dx, int dy)
-{
-    rc.left += dx;
-    rc.right += dx;
-    rc.top += dy;
-    rc.bottom += dy;
-}
-
-bool Contains(const RECT& rc, int x, int y)
-{
-    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
-}
-
-} // namespace
-
 int PopupBoxSize(int nMargin)
 {
     int nBox = 18;
@@ -34,26 +17,26 @@ PopupLayout CalcPopupLayout(const PopupLayoutInput& in)
     out.nColumns = kPopupColumns;
     out.nRows = in.nCount / kPopupColumns + (in.nCount % kPopupColumns ? 1 : 0);
 
-    RECT& rc = out.rcWindow;
+    CRect& rc = out.rcWindow;
     rc.left = in.x;
     rc.top = in.y;
     rc.right = in.x + 2 * m + in.nBoxSize * out.nColumns;
     rc.bottom = in.y + 2 * m + in.nBoxSize * out.nRows;
-    if (cxCaption > rc.right - rc.left)
+    if (cxCaption > rc.Width())
         rc.right = rc.left + cxCaption;
 
     out.rcCustom.left = m;
-    out.rcCustom.top = rc.bottom - rc.top;
-    out.rcCustom.right = rc.right - rc.left - m;
+    out.rcCustom.top = rc.Height();
+    out.rcCustom.right = rc.Width() - m;
     out.rcCustom.bottom = out.rcCustom.top + m + cyCaption;
     rc.bottom += 2 * m + m + cyCaption;
 
     if (rc.right > in.cxScreen)
-        Offset(rc, in.cxScreen - rc.right, 0);
+        rc.OffsetRect(in.cxScreen - rc.right, 0);
     if (rc.left < 0)
-        Offset(rc, -rc.left, 0);
+        rc.OffsetRect(-rc.left, 0);
     if (rc.bottom > in.cyScreen)
-        Offset(rc, 0, -((rc.bottom - rc.top) + in.nOwnerHeight));
+        rc.OffsetRect(0, -(rc.Height() + in.nOwnerHeight));
     return out;
 }
 
@@ -75,7 +58,7 @@ int PopupHitTest(int x, int y, const PopupLayout& layout, int nMargin, int nBoxS
     // the margin too, as the popup always has.
     x -= nMargin;
     y -= nMargin;
-    if (Contains(layout.rcCustom, x, y))
+    if (layout.rcCustom.PtInRect(CPoint(x, y)))
         return kPopupCustom;
     int nRow = y / nBoxSize;
     int nColumn = x / nBoxSize;

@@ -4,6 +4,7 @@
 // Colors..." button under the grid, or kPopupNone.
 #pragma once
 
+#include "framework/base/Geometry.h"
 #include "framework/base/ModuleExport.h"
 
 constexpr int kPopupNone = -1;
@@ -26,8 +27,8 @@ struct PopupLayoutInput {
 struct PopupLayout {
     int nColumns;
     int nRows;
-    RECT rcWindow; // screen coordinates, kept on the screen
-    RECT rcCustom; // client coordinates
+    CRect rcWindow; // screen coordinates, kept on the screen
+    CRect rcCustom; // client coordinates
 };
 
 // 18, or more when the margin would leave a swatch under 5 pixels.

@@ -3,6 +3,7 @@
 #include "extension/OrvaneExtension.h"
 
 #include "output/BehaviourScript.h"
+#include "output/FileLink.h"
 #include "output/LinkList.h"
 #include "output/MenuMarkup.h"
 #include "output/Publishing.h"

@@ -9,7 +9,7 @@
 #include "host/MenuFile.h"
 #include "host/MenuJson.h"
 #include "host/ModuleLoader.h"
-#include "host/Publish.h"
+#include "host/PublishRoad.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PublishSettings settings{workspace.out, "nav", {{-1, 1200}, {768, 768}}, Resources::FromFolder(workspace.root / "res")};
     fs::path page;
     try {
-        page = Publish(*object, settings);
+        page = Publish(module, *object, settings);
     } catch (const InputError&) {
         if (HasTemporaryFile(workspace.root))
             std::abort();

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 class InputError : public std::runtime_error {
 public:
@@ -20,3 +21,9 @@ class UsageError : public std::runtime_error {
 public:
     explicit UsageError(const std::string& strProblem) : std::runtime_error(strProblem) {}
 };
+
+// The C library's text for an errno value, as messages quote it.
+inline std::string ErrnoText(int error)
+{
+    return std::generic_category().message(error);
+}

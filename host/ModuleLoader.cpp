@@ -26,10 +26,30 @@ const char kModuleFileName[] = "libtresslin.so";
 #ifdef _WIN32
 static_assert(std::is_same_v<WCHAR, wchar_t>);
 const char kGetRealURLSymbol[] = "_ZN16COrvaneExtension10GetRealURLEPKw";
+const char kGetAttributeSymbol[] = "_ZNK11CXmlElement12GetAttributeEPKw";
 #else
 static_assert(std::is_same_v<WCHAR, char16_t>);
 const char kGetRealURLSymbol[] = "_ZN16COrvaneExtension10GetRealURLEPKDs";
+const char kGetAttributeSymbol[] = "_ZNK11CXmlElement12GetAttributeEPKDs";
 #endif
+// FindCurrentPage(CXmlDocument&, CXmlElement*) names no WCHAR.
+const char kFindCurrentPageSymbol[] = "_Z15FindCurrentPageR12CXmlDocumentP11CXmlElement";
+
+// Under the Itanium ABI a pointer to a non-virtual member function is the
+// function's address followed by a this-adjustment, 0 here.
+template <class Member>
+Member MemberAt(void* pFunction)
+{
+    struct Representation {
+        void* pFunction;
+        std::ptrdiff_t nAdjust;
+    };
+    static_assert(sizeof(Member) == sizeof(Representation));
+    Representation representation{pFunction, 0};
+    Member member;
+    std::memcpy(static_cast<void*>(&member), &representation, sizeof member);
+    return member;
+}
 
 std::string LastLoadError()
 {
@@ -129,16 +149,20 @@ Extension Module::Create() const
 
 CString Module::GetRealURL(COrvaneExtension& object, LPCWSTR lpszURL) const
 {
-    using GetRealURLMember = CString (COrvaneExtension::*)(LPCWSTR);
-    // Under the Itanium ABI a pointer to a non-virtual member function is the
-    // function's address followed by a this-adjustment, 0 here.
-    struct Representation {
-        void* pFunction;
-        std::ptrdiff_t nAdjust;
-    };
-    static_assert(sizeof(GetRealURLMember) == sizeof(Representation));
-    Representation representation{Symbol(kGetRealURLSymbol), 0};
-    GetRealURLMember member;
-    std::memcpy(static_cast<void*>(&member), &representation, sizeof member);
-    return (object.*member)(lpszURL);
+    using Member = CString (COrvaneExtension::*)(LPCWSTR);
+    return (object.*MemberAt<Member>(Symbol(kGetRealURLSymbol)))(lpszURL);
+}
+
+CString Module::GetAttribute(const CXmlElement& element, LPCWSTR lpszName) const
+{
+    using Member = CString (CXmlElement::*)(LPCWSTR) const;
+    if (!m_pGetAttribute)
+        m_pGetAttribute = Symbol(kGetAttributeSymbol);
+    return (element.*MemberAt<Member>(m_pGetAttribute))(lpszName);
+}
+
+CXmlElement* Module::FindCurrentPage(CXmlDocument& doc) const
+{
+    using Function = CXmlElement* (*)(CXmlDocument&, CXmlElement*);
+    return reinterpret_cast<Function>(Symbol(kFindCurrentPageSymbol))(doc, nullptr);
 }

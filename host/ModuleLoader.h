@@ -52,6 +52,13 @@ public:
     // The exported, non-virtual member GetRealURL, bound by its decorated
     // name as a host binds to the exported class.
     CString GetRealURL(COrvaneExtension& object, LPCWSTR lpszURL) const;
+    // The site reader's rules, the module's own, bound the same way, so that
+    // the tool reads the site structure it handed over exactly as the module
+    // does: an attribute's value (CXmlElement::GetAttribute) and the element
+    // being edited (FindCurrentPage: the first element of any tag name whose
+    // "current_page" is "true", case aside).
+    CString GetAttribute(const CXmlElement& element, LPCWSTR lpszName) const;
+    CXmlElement* FindCurrentPage(CXmlDocument& doc) const;
 
 private:
     void* Symbol(const char* pszName) const;
@@ -64,4 +71,5 @@ private:
     PFN_GetText m_pfnGetDescription = nullptr;
     PFN_GetText m_pfnGetToolbarText = nullptr;
     PFN_GetToolbarBitmap m_pfnGetToolbarBitmap = nullptr;
+    mutable void* m_pGetAttribute = nullptr; // looked up on first use
 };

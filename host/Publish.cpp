@@ -1,200 +1,24 @@
-#include "host/Publish.h"
-
-#include "framework/base/Array.h"
+// publish MENU --out DIR and publish MENU --site XML --pages SRC --out DIR:
+// the command line of the publishing road.
 #include "framework/base/Convert.h"
 #include "host/Commands.h"
 #include "host/FileIO.h"
 #include "host/HostError.h"
 #include "host/MenuFile.h"
-#include "host/SmartLinks.h"
+#include "host/PublishRoad.h"
+#include "host/SitePages.h"
 
-#include <algorithm>
-#include <optional>
-#include <system_error>
-
-const char kAccessibleScriptName[] = "tresslin-accessible.js";
+#include <cstdio>
 
 namespace {
 
-#ifdef _WIN32
-const WCHAR kSeparator[] = _T("\\");
-#else
-const WCHAR kSeparator[] = _T("/");
-#endif
-
-bool EndsWith(const std::string& text, const char* pszEnd)
+// A line for standard error on success: what the publish left out or took
+// as it is.
+void ReportNote(const std::string& strLine)
 {
-    std::string end(pszEnd);
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    const std::string line = strLine + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
-
-// A name that can only mean a file inside the publish folder.
-bool IsPlainFileName(const std::string& strName)
-{
-    return !strName.empty() && strName != "." && strName != ".." && strName.find_first_of("/\\:") == std::string::npos;
-}
-
-std::vector<std::string> Names(const CStringArray& names)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < names.GetSize(); ++i)
-        out.push_back(WideToUtf8(names.GetAt(i)));
-    return out;
-}
-
-std::string ReplaceId(const CString& text, const std::string& strName)
-{
-    CString copy = text;
-    copy.Replace(_T("$ID$"), Utf8ToWide(strName));
-    return WideToUtf8(copy);
-}
-
-// A text as the value of a double-quoted attribute.
-std::string AttributeValue(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-// The script element that loads the accessibility script with its settings.
-std::string AccessibleScriptElement(const AccessibleSettings& accessible, const std::string& strName)
-{
-    std::string element = std::string("<script src=\"") + kAccessibleScriptName + "\" data-menu=\"" + strName +
-                          "\" data-label=\"" + AttributeValue(accessible.strLabel) + "\"";
-    if (!accessible.strCurrent.empty())
-        element += " data-current=\"" + AttributeValue(accessible.strCurrent) + "\"";
-    return element + "></script>\r\n";
-}
-
-// The "url" of the site structure's current page, or empty.
-std::string CurrentPageURL(const CXmlElement& site)
-{
-    const CXmlElement* pCurrent = FindCurrentPage(site);
-    return pCurrent ? WideToUtf8(SiteAttribute(*pCurrent, _T("url"))) : std::string();
-}
-
-} // namespace
-
-std::string ComposePage(const PageParts& parts, const std::string& strName)
-{
-    const AccessibleSettings& accessible = parts.accessible;
-    // Every line of the page ends in CR LF, as the module's texts do.
-    std::string page = std::string("<!DOCTYPE html>\r\n") + (accessible.bOn ? "<html lang=\"en\">" : "<html>") +
-                       "\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
-                       "<title>" + strName + "</title>\r\n";
-    for (const std::string& sheet : parts.styleSheets)
-        page += "<link rel=\"stylesheet\" href=\"" + sheet + "\">\r\n";
-    for (const std::string& script : parts.scripts)
-        page += "<script src=\"" + script + "\"></script>\r\n";
-    page += "<style>\r\n" + ReplaceId(parts.strCSS, strName);
-    for (const auto& [nMaxWidth, rule] : parts.breakpointRules)
-        page += "@media (max-width: " + std::to_string(nMaxWidth) + "px)\r\n{\r\n" + ReplaceId(rule, strName) + "}\r\n";
-    page += "</style>\r\n</head>\r\n<body>\r\n";
-    // The heading names the page for screen readers; on screen the menu stands alone.
-    if (accessible.bOn)
-        page += "<main>\r\n<h1 style=\"position: absolute; width: 1px; height: 1px; overflow: hidden; "
-                "clip: rect(0 0 0 0); white-space: nowrap;\">" + strName + "</h1>\r\n";
-    page += ReplaceId(parts.strHtml, strName);
-    if (accessible.bOn)
-        page += "</main>\r\n";
-    page += "<script>\r\n$(document).ready(function()\r\n{\r\n" + ReplaceId(parts.strScript, strName) +
-            "});\r\n</script>\r\n";
-    if (accessible.bOn)
-        page += AccessibleScriptElement(accessible, strName);
-    page += "</body>\r\n</html>\r\n";
-    return page;
-}
-
-std::filesystem::path Publish(COrvaneExtension& object, const PublishSettings& settings)
-{
-    const std::filesystem::path& out = settings.outFolder;
-    const Resources& resources = settings.resources;
-    PageParts parts;
-
-    // Every file to copy is read before anything is written.
-    CStringArray resourceNames;
-    object.IncludeResource(resourceNames);
-    CStringArray fontNames;
-    object.IncludeFonts(fontNames);
-    std::vector<std::pair<std::string, std::string>> files; // published name, bytes
-    parts.accessible = settings.accessible;
-    if (parts.accessible.bOn) {
-        files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
-        if (parts.accessible.strCurrent.empty())
-            parts.accessible.strCurrent = CurrentPageURL(object.m_docSiteStructure.m_root);
-    }
-    for (const std::string& name : Names(resourceNames)) {
-        if (!IsPlainFileName(name))
-            throw InputError("the module", "names a resource that is not a file name: \"" + name + "\"");
-        std::vector<std::string> published{name};
-        if (name == kIconFont)
-            published.push_back(kIconStyleSheet);
-        for (const std::string& file : published) {
-            std::optional<std::string> bytes = resources.Read(file);
-            if (!bytes)
-                throw InputError(resources.Origin(), "the web resource " + file + " is missing");
-            if (file == kIconStyleSheet)
-                *bytes = RewriteIconStyleSheet(*bytes, kIconFont);
-            files.emplace_back(file, std::move(*bytes));
-            if (EndsWith(file, ".js"))
-                parts.scripts.push_back(file);
-            else if (EndsWith(file, ".css"))
-                parts.styleSheets.push_back(file);
-        }
-    }
-    // Font families are the visitor's system fonts unless the resources hold
-    // a file of that name.
-    for (const std::string& name : Names(fontNames)) {
-        std::optional<std::string> bytes = IsPlainFileName(name) ? resources.Read(name) : std::nullopt;
-        if (bytes)
-            files.emplace_back(name, std::move(*bytes));
-    }
-
-    std::error_code error;
-    std::filesystem::create_directories(out, error);
-    if (error)
-        throw InputError(PathToUtf8(out), "cannot create the folder (" + error.message() + ")");
-    for (const auto& [name, bytes] : files) {
-        std::filesystem::path target = out / PathFromUtf8(name);
-        WriteFileAtomically(target, bytes, PathToUtf8(target));
-    }
-
-    object.CopyFiles(Utf8ToWide(PathToUtf8(std::filesystem::absolute(out))) + kSeparator, _T(""));
-
-    // Special links are resolved before the markup is asked for; every link is
-    // written back, changed or not, as a host does.
-    SpecialLinkResolver resolver(object.m_docSiteStructure.m_root);
-    int count = object.GetURLCount();
-    for (int i = 0; i < count; ++i)
-        object.SetURL(i, resolver.Resolve(object.GetURL(i)));
-
-    parts.strHtml = object.GetHtml(_T(""));
-    parts.strCSS = object.GetCSS();
-    parts.strScript = object.GetDocumentReadyScript();
-    // Where several media queries apply, the last rule wins: the widest come
-    // first, so that the narrowest breakpoint that applies is the one seen.
-    auto breakpoints = settings.breakpoints;
-    std::stable_sort(breakpoints.begin(), breakpoints.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (const auto& [nBreakpoint, nMaxWidth] : breakpoints)
-        parts.breakpointRules.emplace_back(nMaxWidth, object.GetBreakPointCSS(0, 0, nBreakpoint, 0));
-
-    std::filesystem::path page = out / "index.html";
-    WriteFileAtomically(page, ComposePage(parts, settings.strName), PathToUtf8(page));
-    return page;
-}
-
-namespace {
 
 std::vector<std::pair<int32_t, int32_t>> ParseBreakpoints(const std::string& strList)
 {
@@ -235,6 +59,9 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     const std::string* pOut = invocation.Find("--out");
     if (!pOut)
         throw UsageError("publish: missing --out DIR");
+    const std::string* pPages = invocation.Find("--pages");
+    if (pPages && !invocation.Has("--site"))
+        throw UsageError("--pages: only with --site XML");
     const std::string* pName = invocation.Find("--name");
     std::string name = pName ? *pName : "tresslin1";
     if (!IsValidName(name))
@@ -247,6 +74,8 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     if (const std::string* pCurrent = invocation.Find("--current")) {
         if (!accessible.bOn)
             throw UsageError("--current: only with --accessible");
+        if (pPages)
+            throw UsageError("--current: not with --pages (each page is its own current page)");
         accessible.strCurrent = *pCurrent;
     }
 
@@ -255,16 +84,34 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
         PathFromUtf8(*pOut), name, breakpoints,
         pResources ? Resources::FromFolder(PathFromUtf8(*pResources)) : Resources::Default(), accessible,
     };
+    settings.strMenuName = SourceName(invocation.positionals[0]);
+    std::optional<SiteFolders> folders;
+    if (pPages)
+        folders = CheckSiteFolders(PathFromUtf8(*pPages), settings.outFolder);
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, invocation.positionals[0]);
     ApplyHostOptions(*menu.object, invocation);
-    strStdout += PathToUtf8(Publish(*menu.object, settings)) + "\n";
+    if (!folders) {
+        strStdout += PathToUtf8(Publish(*module, *menu.object, settings)) + "\n";
+        return;
+    }
+    // The site structure, parsed once when it was handed over, is walked once.
+    const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
+    std::vector<std::string> notes;
+    const PublishPlan plan = PlanSite(map, *folders, notes);
+    PublishPages(*module, *menu.object, settings, plan);
+    for (const PagePlan& page : plan.pages)
+        strStdout += PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";
+    for (const std::string& note : notes)
+        ReportNote(note);
 }
 
 std::vector<OptionInfo> PublishOptions()
 {
     std::vector<OptionInfo> options = {
         {"--out", "DIR", "the folder to publish into (created when missing); required"},
+        {"--pages", "SRC", "with --site: publishes the whole site from the pages under SRC, each page its own "
+                           "current page, the menu at each page's <!-- tresslin-menu --> marker"},
         {"--name", "NAME", "replaces \"$ID$\" (default tresslin1)"},
         {"--breakpoints", "ID:MAXWIDTH,...", "one GetBreakPointCSS rule per breakpoint, inside a media query of that maximum width"},
         {"--resources", "DIR", "a folder holding the web resources under their published names (default: "
@@ -289,6 +136,9 @@ extern const CommandInfo kPublishCommand = {
     "CopyFiles(DIR + separator, \"\"); every link read with GetURL and written back\n"
     "with SetURL, smartlink:// links resolved against the site's current page;\n"
     "GetHtml, GetCSS, GetDocumentReadyScript and the breakpoint rules, with every\n"
-    "\"$ID$\" replaced by the name.",
+    "\"$ID$\" replaced by the name.\n"
+    "With --site XML --pages SRC the road is taken once per page of the site, each\n"
+    "page its own current page and its links written for its folder; every other\n"
+    "file of SRC is copied, and one line per page written is printed.",
     1, 1, PublishOptions(), RunPublish,
 };

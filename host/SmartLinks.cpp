@@ -1,93 +1,136 @@
 #include "host/SmartLinks.h"
 
-#include <vector>
+#include <cstdint>
 
 namespace {
 
-bool IsPage(const CXmlElement& element)
-{
-    return element.IsNamed(_T("page"));
-}
+// One level of the walk: the children of one element still to visit, and
+// what those children learn from their siblings before them.
+struct Level {
+    const CXmlElement* pNext;
+    int nOwner;          // the entry whose children these are, or -1
+    int nEnclosingPage;  // the nearest page around them, or -1
+    int nLastPage = -1;  // the last page among them so far
+    int nWaitingExtra = -1; // the extra entry among them, until a page follows it
+};
 
-// The first page below the element, in document order.
-const CXmlElement* FirstPageBelow(const CXmlElement& top, bool (*pMatch)(const CXmlElement&))
+void AppendCodePoint(CString& strOut, uint32_t nCode)
 {
-    std::vector<const CXmlElement*> stack{top.GetFirstChildElement()};
-    while (!stack.empty()) {
-        const CXmlElement* pElement = stack.back();
-        if (!pElement) {
-            stack.pop_back();
-            continue;
-        }
-        stack.back() = pElement->GetNextSibling();
-        if (pMatch(*pElement))
-            return pElement;
-        stack.push_back(pElement->GetFirstChildElement());
+    if (nCode >= 0x10000) {
+        nCode -= 0x10000;
+        strOut += static_cast<WCHAR>(0xD800 + (nCode >> 10));
+        strOut += static_cast<WCHAR>(0xDC00 + (nCode & 0x3FF));
+    } else {
+        strOut += static_cast<WCHAR>(nCode);
     }
-    return nullptr;
 }
 
-bool IsCurrentPage(const CXmlElement& element)
+// The character a reference at text[0] ("&...;") stands for, and its length;
+// 0 when it is none.
+size_t ReadReference(CString::View text, uint32_t& nCode)
 {
-    return IsPage(element) && SiteAttribute(element, _T("current_page")).CompareNoCase(_T("true")) == 0;
-}
-
-const CXmlElement* EnclosingPage(const CXmlElement& page, const CXmlElement& root)
-{
-    for (const CXmlElement* p = page.m_pParent; p && p != &root; p = p->m_pParent) {
-        if (IsPage(*p))
-            return p;
-    }
-    return nullptr;
-}
-
-// The next (or previous) page among the page's siblings.
-const CXmlElement* SiblingPage(const CXmlElement& page, bool next)
-{
-    if (!page.m_pParent)
-        return nullptr;
-    const CXmlElement* pBefore = nullptr;
-    bool seen = false;
-    for (const CXmlElement* pElement = page.m_pParent->GetFirstChildElement(); pElement;
-         pElement = pElement->GetNextSibling()) {
-        if (pElement == &page) {
-            if (!next)
-                return pBefore;
-            seen = true;
-        } else if (IsPage(*pElement)) {
-            if (seen)
-                return pElement;
-            pBefore = pElement;
+    const size_t semicolon = text.find(';');
+    if (semicolon == CString::View::npos || semicolon > 12)
+        return 0;
+    const CString::View body = text.substr(1, semicolon - 1);
+    static const struct {
+        LPCWSTR lpszName;
+        WCHAR ch;
+    } kNamed[] = {{_T("amp"), '&'}, {_T("lt"), '<'}, {_T("gt"), '>'}, {_T("quot"), '"'}, {_T("apos"), '\''}};
+    for (const auto& named : kNamed) {
+        if (body == named.lpszName) {
+            nCode = named.ch;
+            return semicolon + 1;
         }
     }
-    return nullptr;
-}
-
-CString PageURL(const CXmlElement* pPage)
-{
-    CString url = pPage ? SiteAttribute(*pPage, _T("url")) : CString();
-    return url.IsEmpty() ? CString(_T("#")) : url;
+    if (body.size() < 2 || body[0] != '#')
+        return 0;
+    const bool bHex = body[1] == 'x' || body[1] == 'X';
+    const CString::View digits = body.substr(bHex ? 2 : 1);
+    if (digits.empty())
+        return 0;
+    uint32_t value = 0;
+    for (WCHAR ch : digits) {
+        int digit = -1;
+        if (ch >= '0' && ch <= '9')
+            digit = ch - '0';
+        else if (bHex && ch >= 'a' && ch <= 'f')
+            digit = ch - 'a' + 10;
+        else if (bHex && ch >= 'A' && ch <= 'F')
+            digit = ch - 'A' + 10;
+        if (digit < 0)
+            return 0;
+        value = value * (bHex ? 16 : 10) + static_cast<uint32_t>(digit);
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    // A NUL or a surrogate is no character of the text.
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    nCode = value;
+    return semicolon + 1;
 }
 
 } // namespace
 
-CString SiteAttribute(const CXmlElement& element, LPCWSTR lpszName)
+SiteMap::SiteMap(const Module& module, const CXmlElement& root, const CXmlElement* pExtra)
 {
-    const CString::View wanted(lpszName);
-    CString::View found;
-    element.ForEachAttribute([&](CString::View name, CString::View value) {
-        if (name == wanted)
-            found = value;
-    });
-    return CString(found);
+    std::vector<Level> stack{Level{root.GetFirstChildElement(), -1, -1}};
+    // Entries whose children are open and have shown no page yet: the next
+    // page visited is the first page inside each of them.
+    std::vector<int> waitingForChild;
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        const CXmlElement* pElement = level.pNext;
+        if (!pElement) {
+            if (!waitingForChild.empty() && level.nOwner >= 0 && waitingForChild.back() == level.nOwner)
+                waitingForChild.pop_back();
+            stack.pop_back();
+            continue;
+        }
+        level.pNext = pElement->GetNextSibling();
+        const bool bPage = pElement->IsNamed(_T("page"));
+        int nEntry = -1;
+        if (bPage || pElement == pExtra) {
+            nEntry = static_cast<int>(m_entries.size());
+            Entry entry{pElement, bPage, module.GetAttribute(*pElement, _T("url")),
+                        module.GetAttribute(*pElement, _T("name"))};
+            entry.relations[parent] = level.nEnclosingPage;
+            entry.relations[previous] = level.nLastPage;
+            m_entries.push_back(std::move(entry));
+            if (bPage) {
+                for (int nWaiting : waitingForChild)
+                    m_entries[nWaiting].relations[child] = nEntry;
+                waitingForChild.clear();
+                for (int nWaiting : {level.nLastPage, level.nWaitingExtra}) {
+                    if (nWaiting >= 0)
+                        m_entries[nWaiting].relations[next] = nEntry;
+                }
+                level.nLastPage = nEntry;
+                level.nWaitingExtra = -1;
+            } else {
+                level.nWaitingExtra = nEntry;
+            }
+        }
+        if (pElement->HasChildren()) {
+            if (nEntry >= 0)
+                waitingForChild.push_back(nEntry);
+            const int nEnclosing = bPage ? nEntry : level.nEnclosingPage;
+            stack.push_back(Level{pElement->GetFirstChildElement(), nEntry, nEnclosing});
+        }
+    }
 }
 
-const CXmlElement* FindCurrentPage(const CXmlElement& root)
+int SiteMap::Find(const CXmlElement* pElement) const
 {
-    return FirstPageBelow(root, IsCurrentPage);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].pElement == pElement)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
-CString SpecialLinkResolver::Resolve(const CString& strLink)
+CString ResolveSpecialLink(const CString& strLink, const SiteMap* pMap, int nEntry)
 {
     static const struct {
         LPCWSTR lpszLink;
@@ -98,7 +141,7 @@ CString SpecialLinkResolver::Resolve(const CString& strLink)
         {_T("smartlink://print"), _T("javascript:window.print()")},
         {_T("smartlink://reload"), _T("javascript:location.reload()")},
     };
-    static const LPCWSTR kRelations[relationCount] = {
+    static const LPCWSTR kRelations[SiteMap::relationCount] = {
         _T("smartlink://parent"), _T("smartlink://child"), _T("smartlink://next"), _T("smartlink://previous"),
     };
     for (const auto& action : kActions) {
@@ -106,17 +149,47 @@ CString SpecialLinkResolver::Resolve(const CString& strLink)
             return action.lpszScript;
     }
     int relation = 0;
-    while (relation < relationCount && strLink != kRelations[relation])
+    while (relation < SiteMap::relationCount && strLink != kRelations[relation])
         ++relation;
-    if (relation == relationCount)
+    if (relation == SiteMap::relationCount)
         return strLink;
-    if (!m_bSearched) {
-        const CXmlElement* pCurrent = FindCurrentPage(m_root);
-        m_relationURLs[parent] = PageURL(pCurrent ? EnclosingPage(*pCurrent, m_root) : nullptr);
-        m_relationURLs[child] = PageURL(pCurrent ? FirstPageBelow(*pCurrent, IsPage) : nullptr);
-        m_relationURLs[next] = PageURL(pCurrent ? SiblingPage(*pCurrent, true) : nullptr);
-        m_relationURLs[previous] = PageURL(pCurrent ? SiblingPage(*pCurrent, false) : nullptr);
-        m_bSearched = true;
+    if (!pMap || nEntry < 0)
+        return _T("#");
+    const std::vector<SiteMap::Entry>& entries = pMap->Entries();
+    const int nRelated = entries[static_cast<size_t>(nEntry)].relations[relation];
+    if (nRelated < 0 || entries[static_cast<size_t>(nRelated)].strURL.IsEmpty())
+        return _T("#");
+    return entries[static_cast<size_t>(nRelated)].strURL;
+}
+
+bool IsRelationLink(const CString& strLink)
+{
+    return strLink == _T("smartlink://parent") || strLink == _T("smartlink://child") ||
+           strLink == _T("smartlink://next") || strLink == _T("smartlink://previous");
+}
+
+const CXmlElement* FindCurrentPage(const Module& module, COrvaneExtension& object)
+{
+    return module.FindCurrentPage(object.m_docSiteStructure);
+}
+
+CString DecodeAttribute(const CString& strValue)
+{
+    const CString::View text = strValue.view();
+    if (text.find('&') == CString::View::npos)
+        return strValue;
+    CString out;
+    size_t run = 0;
+    for (size_t at = text.find('&'); at != CString::View::npos; at = text.find('&', at + 1)) {
+        uint32_t nCode = 0;
+        const size_t length = ReadReference(text.substr(at), nCode);
+        if (length == 0)
+            continue;
+        out += text.substr(run, at - run);
+        AppendCodePoint(out, nCode);
+        at += length - 1;
+        run = at + 1;
     }
-    return m_relationURLs[relation];
+    out += text.substr(run);
+    return out;
 }

@@ -13,9 +13,11 @@
 #include "framework/base/Archive.h"
 #include "framework/base/Array.h"
 #include "framework/base/String.h"
+#include "model/ItemTexts.h"
 #include "model/MenuItem.h"
 
 #include <climits>
+#include <tuple>
 
 constexpr int kMaxItemNesting = 1000;
 
@@ -55,6 +57,19 @@ inline void StoreItemTexts(CArchive& ar, const ItemTexts& texts)
 inline void LoadItemTexts(CArchive& ar, const ItemTexts& texts)
 {
     ar >> texts.strText >> texts.strURL >> texts.strTarget >> texts.strIcon >> texts.strTextCopy;
+}
+
+// The same for the five texts of an item form (ItemTexts.h).
+template <class ITEM>
+void StoreItemTexts(CArchive& ar, const ITEM& item)
+{
+    std::apply([&ar](const auto&... text) { (ar << ... << text); }, ItemTextsOf(item));
+}
+
+template <class ITEM>
+void LoadItemTexts(CArchive& ar, ITEM& item)
+{
+    std::apply([&ar](auto&... text) { (ar >> ... >> text); }, ItemTextsOf(item));
 }
 
 // Reads past one array record of menu items, with the checks of loading.

@@ -1,9 +1,5 @@
 #include "output/LinkList.h"
 
-#include "output/Publishing.h"
-
-#include <algorithm>
-
 int CountLinksBelow(const CMenuItem& item)
 {
     int count = item.m_arrChildren.GetSize();
@@ -23,26 +19,4 @@ CMenuItem* FindNumberedItem(CMenuItemArray& arrItems, int nIndex, int& nCount)
             return pFound;
     }
     return nullptr;
-}
-
-CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
-{
-    CString url(lpszURL);
-    const int start = url.Find(_T("file://"));
-    if (start < 0)
-        return url;
-    // The file name starts after the last separator of either kind that
-    // follows the scheme, as the copy's name does (GetLinkedFileCopyName).
-    const int nameStart = std::max(url.ReverseFind('\\'), url.ReverseFind('/')) + 1;
-    if (nameStart <= start + 7 || IsDeviceOrStreamName(url.Mid(nameStart)))
-        return url;
-    // Everything from the scheme to the file name becomes the published
-    // sub-folder (or the page's own folder).
-    const CString piece = url.Mid(start, nameStart - start);
-    CString replacement(_T("./"));
-    const CString folder = PublishSubFolder(lpszURL, arrFolders);
-    if (!folder.IsEmpty())
-        replacement += folder + _T("/");
-    url.Replace(piece, replacement);
-    return url;
 }

@@ -1,6 +1,7 @@
 // The host's numbered list of item links (numbers count the items depth
-// first, from 1), and the published form of a local file link. The link
-// index (LinkIndex.h) answers the host's walk; these are the plain walks.
+// first, from 1). The link index (LinkIndex.h) answers the host's walk; these
+// are the plain walks. The published form of a local file link is in
+// FileLink.h.
 #pragma once
 
 #include "framework/base/ModuleExport.h"
@@ -13,8 +14,3 @@ TRESSLIN_API int CountLinksBelow(const CMenuItem& item);
 // and their children; null when the walk ends first (nCount then holds the
 // items walked).
 TRESSLIN_API CMenuItem* FindNumberedItem(CMenuItemArray& arrItems, int nIndex, int& nCount);
-// A link holding "file://" with the part from the scheme to the last
-// backslash or slash after it replaced by "./" and the file's publish
-// sub-folder; other links, and links to a name that IsDeviceOrStreamName
-// refuses, as they are.
-TRESSLIN_API CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders);

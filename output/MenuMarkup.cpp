@@ -1,8 +1,9 @@
 #include "output/MenuMarkup.h"
 
+#include "framework/base/EntityEncoding.h"
+#include "framework/base/TextScan.h"
+#include "output/FileLink.h"
 #include "output/LinkList.h"
-#include "site/TextScan.h"
-#include "site/XmlDocument.h"
 
 #include <mutex>
 
@@ -23,7 +24,7 @@ void Put(CString& strHtml, const WCHAR (&text)[N])
 // whether the text holds "file://", which the same scan finds.
 bool AppendAttribute(CString& strHtml, CString::View value)
 {
-    const CString::View scheme(_T("file://"));
+    const CString::View scheme(kFileScheme, kFileSchemeLength);
     bool bFileScheme = false;
     size_t run = 0;
     for (size_t at = ScanFor(value.data(), 0, value.size(), '"', 'f'); at < value.size();

@@ -1,14 +1,13 @@
 #include "output/Publishing.h"
 
 #include "framework/base/FileSystem.h"
+#include "output/FileLink.h"
 
 namespace {
 
 const LPCWSTR kJQuery = _T("jquery-1.11.1.min.js");
 const LPCWSTR kEffects = _T("jquery.ui.effect.min.js");
 const LPCWSTR kIconFont = _T("fontawesome-webfont.ttf");
-const LPCWSTR kFileScheme = _T("file://");
-const int kFileSchemeLength = 7;
 
 } // namespace
 
@@ -34,41 +33,6 @@ CString GetFileNamePart(LPCWSTR lpszPath)
     const CString path(lpszPath);
     const int slash = path.ReverseFind('\\');
     return slash < 0 ? path : path.Mid(slash + 1);
-}
-
-bool IsDeviceOrStreamName(const CString& name)
-{
-#ifdef _WIN32
-    if (name.Find(':') >= 0)
-        return true;
-    CString stem = name;
-    const int dot = stem.Find('.');
-    if (dot >= 0)
-        stem = stem.Left(dot);
-    stem.MakeUpper();
-    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL")}) {
-        if (stem == device)
-            return true;
-    }
-    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && stem[3] >= '1' &&
-           stem[3] <= '9';
-#else
-    (void)name;
-    return false;
-#endif
-}
-
-CString GetLinkedFileCopyName(LPCWSTR lpszSource)
-{
-    CString name = GetFileNamePart(lpszSource);
-    const int slash = name.ReverseFind('/');
-    if (slash >= 0)
-        name = name.Mid(slash + 1);
-    if (name == _T(".") || name == _T(".."))
-        name.Empty();
-    if (IsDeviceOrStreamName(name))
-        name.Empty();
-    return name;
 }
 
 CString PublishSubFolder(LPCWSTR lpszPath, CStringArray& arrFolders)
@@ -172,9 +136,8 @@ CString PreparePublishFolder(LPCWSTR lpszFolder, LPCWSTR lpszPath, CStringArray&
 
 void CopyItemFiles(LPCWSTR lpszFolder, const CMenuItem& item, CStringArray& arrFolders)
 {
-    const int start = item.m_strURL.Find(kFileScheme);
-    if (start >= 0) {
-        const CString source = item.m_strURL.Mid(start + kFileSchemeLength);
+    CString source;
+    if (SplitFileLink(item.m_strURL, source)) {
         const CString folder = PublishSubFolder(source, arrFolders);
         const bool bInside = MakeSubFolder(lpszFolder, folder);
         // A name with slashes or dots of its own would reach outside the

@@ -37,12 +37,3 @@ TRESSLIN_API void AddUnique(CStringArray& arrValues, LPCWSTR lpszValue);
 TRESSLIN_API void CreateDirectoryPath(LPCWSTR lpszPath);
 // The text after the last backslash, or the whole text when it has none.
 TRESSLIN_API CString GetFileNamePart(LPCWSTR lpszPath);
-// The name a linked file is copied under: the text after the last backslash,
-// and of that the text after the last slash. Empty, "." and ".." mean the
-// link names no file, and nothing is copied; so does a name that
-// IsDeviceOrStreamName refuses.
-TRESSLIN_API CString GetLinkedFileCopyName(LPCWSTR lpszSource);
-// On Windows, a name with a colon (which opens a stream of another file) or a
-// device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension), which
-// opens the device instead of a file. Always false elsewhere.
-TRESSLIN_API bool IsDeviceOrStreamName(const CString& name);

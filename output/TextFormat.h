@@ -10,8 +10,8 @@ TRESSLIN_API CString IntToString(int nValue);
 // "#RRGGBB" with upper-case digits from the three low bytes of a COLORREF.
 TRESSLIN_API CString ColorToHex(COLORREF clr);
 // The pixel size, as text without a unit, of a font size in points at 96
-// pixels per inch: the common sizes up to 96 points, a size between two of
-// them taking the larger one's value; sizes above 96 give "12".
+// pixels per inch: the sizes of kFontSizes (model/FontSizes.h), a size
+// between two of them taking the larger one's value; sizes above 96 give "12".
 TRESSLIN_API CString PointsToPixels(int nPoints);
 // A text for the inside of a double-quoted CSS string, which must not end
 // the string or the style element early: "\\" and "\"" are escaped with a

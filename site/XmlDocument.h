@@ -144,13 +144,6 @@ void CXmlElement::ReadPairs(View text, Visit visit, Find find)
     }
 }
 
-// Appends text, up to its first NUL, made safe for markup: "&", "<" and ">"
-// become entities; every character of 128 or more a decimal reference of its
-// code point ("&#233;", a surrogate pair "&#128512;", a lone surrogate
-// "&#65533;"); quotes and everything else below 128 pass unchanged, except
-// that with a space text each U+0020 becomes that text in the same pass.
-TRESSLIN_API void AppendEntityEncoded(CString& strOut, CString::View text, CString::View space = {});
-
 class TRESSLIN_API CXmlDocument {
 public:
     CXmlDocument();

@@ -181,6 +181,150 @@ CString& CString::MakeUpper()
     return *this;
 }
 
+namespace {
+
+using FormatArg = CString::FormatArg;
+using Storage = CString::Storage;
+
+// What stands between "%" and the argument: the flags, the width and the
+// conversion letter (the length letters are read past and dropped).
+struct FormatSpec {
+    bool left = false;
+    bool zero = false;
+    bool plus = false;
+    bool space = false;
+    int width = 0;
+    WCHAR conversion = 0;
+};
+
+// Reads a conversion from just after its "%"; p is left on the conversion
+// letter, or on the terminating zero of a format that ends early.
+FormatSpec ReadFormatSpec(LPCWSTR& p)
+{
+    FormatSpec spec;
+    for (;; ++p) {
+        if (*p == '-')
+            spec.left = true;
+        else if (*p == '0')
+            spec.zero = true;
+        else if (*p == '+')
+            spec.plus = true;
+        else if (*p == ' ')
+            spec.space = true;
+        else
+            break;
+    }
+    while (*p >= '0' && *p <= '9')
+        spec.width = spec.width * 10 + (*p++ - '0');
+    while (*p == 'h' || *p == 'l' || *p == 'I' || *p == '6' || *p == '4')
+        ++p;
+    spec.conversion = *p;
+    return spec;
+}
+
+// A number's digits, the least significant first, and its sign (0 for none).
+struct FormattedNumber {
+    WCHAR digits[24];
+    int n = 0;
+    WCHAR sign = 0;
+};
+
+FormattedNumber SignedDecimal(const FormatArg& arg, const FormatSpec& spec)
+{
+    FormattedNumber number;
+    // An unsigned argument printed with %d shows as the signed 32-bit value.
+    int64_t v = arg.kind == FormatArg::kUnsigned ? static_cast<int32_t>(static_cast<uint32_t>(arg.i)) : arg.i;
+    uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    if (v < 0)
+        number.sign = '-';
+    else if (spec.plus)
+        number.sign = '+';
+    else if (spec.space)
+        number.sign = ' ';
+    do {
+        number.digits[number.n++] = static_cast<WCHAR>('0' + mag % 10);
+        mag /= 10;
+    } while (mag);
+    return number;
+}
+
+// %u, %x and %X: a signed argument that fits 32 bits is read as unsigned 32-bit.
+FormattedNumber UnsignedDigits(const FormatArg& arg, WCHAR conversion)
+{
+    FormattedNumber number;
+    uint64_t v = static_cast<uint64_t>(arg.i);
+    if (arg.kind == FormatArg::kSigned && arg.i >= INT32_MIN && arg.i <= INT32_MAX)
+        v = static_cast<uint32_t>(static_cast<int32_t>(arg.i));
+    unsigned base = conversion == 'u' ? 10 : 16;
+    const char* set = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    do {
+        number.digits[number.n++] = static_cast<WCHAR>(set[v % base]);
+        v /= base;
+    } while (v);
+    return number;
+}
+
+// A number padded to the width: spaces before it, zeros after its sign, or
+// spaces after it when left-aligned.
+void AppendNumber(Storage& out, FormattedNumber number, const FormatSpec& spec)
+{
+    int len = number.n + (number.sign ? 1 : 0);
+    int pad = spec.width > len ? spec.width - len : 0;
+    if (!spec.left && !spec.zero)
+        out.append(static_cast<size_t>(pad), ' ');
+    if (number.sign)
+        out.push_back(number.sign);
+    if (!spec.left && spec.zero)
+        out.append(static_cast<size_t>(pad), '0');
+    while (number.n > 0)
+        out.push_back(number.digits[--number.n]);
+    if (spec.left)
+        out.append(static_cast<size_t>(pad), ' ');
+}
+
+// A text padded with spaces to the width; "0" pads texts with spaces too.
+void AppendText(Storage& out, CString::View text, const FormatSpec& spec)
+{
+    int len = static_cast<int>(text.size());
+    int pad = spec.width > len ? spec.width - len : 0;
+    if (!spec.left)
+        out.append(static_cast<size_t>(pad), ' ');
+    out.append(text.data(), text.size());
+    if (spec.left)
+        out.append(static_cast<size_t>(pad), ' ');
+}
+
+void AppendConversion(Storage& out, const FormatSpec& spec, const FormatArg& arg)
+{
+    switch (spec.conversion) {
+    case 'd':
+    case 'i':
+        AppendNumber(out, SignedDecimal(arg, spec), spec);
+        break;
+    case 'u':
+    case 'x':
+    case 'X':
+        AppendNumber(out, UnsignedDigits(arg, spec.conversion), spec);
+        break;
+    case 'c': {
+        const WCHAR ch = static_cast<WCHAR>(arg.i);
+        AppendText(out, CString::View(&ch, 1), spec);
+        break;
+    }
+    case 's':
+        AppendText(out, arg.text ? CString::View(arg.text) : CString::View(), spec);
+        break;
+    default: {
+        // Unknown conversion: written as it stands.
+        const WCHAR unknown[] = {'%', spec.conversion};
+        AppendText(out, CString::View(unknown, 2), spec);
+        break;
+    }
+    }
+}
+
+} // namespace
+
 void CString::FormatList(LPCWSTR pszFormat, const FormatArg* args, size_t count)
 {
     CString out;
@@ -193,10 +337,6 @@ void CString::AppendFormatList(LPCWSTR pszFormat, const FormatArg* args, size_t 
     if (!pszFormat)
         return;
     size_t next = 0;
-    auto take = [&]() -> const FormatArg& {
-        static const FormatArg missing;
-        return next < count ? args[next++] : missing;
-    };
     for (LPCWSTR p = pszFormat; *p; ++p) {
         if (*p != '%') {
             m_str.push_back(*p);
@@ -207,103 +347,12 @@ void CString::AppendFormatList(LPCWSTR pszFormat, const FormatArg* args, size_t 
             m_str.push_back('%');
             continue;
         }
-        bool left = false, zero = false, plus = false, space = false;
-        for (;; ++p) {
-            if (*p == '-')
-                left = true;
-            else if (*p == '0')
-                zero = true;
-            else if (*p == '+')
-                plus = true;
-            else if (*p == ' ')
-                space = true;
-            else
-                break;
-        }
-        int width = 0;
-        while (*p >= '0' && *p <= '9')
-            width = width * 10 + (*p++ - '0');
-        while (*p == 'h' || *p == 'l' || *p == 'I' || *p == '6' || *p == '4')
-            ++p;
+        const FormatSpec spec = ReadFormatSpec(p);
         if (!*p)
             break;
-
-        const FormatArg& arg = take();
-        WCHAR digits[24];
-        int n = 0;
-        Storage body;
-        WCHAR sign = 0;
-        bool numeric = true;
-        switch (*p) {
-        case 'd':
-        case 'i': {
-            // An unsigned argument printed with %d shows as the signed 32-bit value.
-            int64_t v = arg.kind == FormatArg::kUnsigned ? static_cast<int32_t>(static_cast<uint32_t>(arg.i)) : arg.i;
-            uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-            if (v < 0)
-                sign = '-';
-            else if (plus)
-                sign = '+';
-            else if (space)
-                sign = ' ';
-            do {
-                digits[n++] = static_cast<WCHAR>('0' + mag % 10);
-                mag /= 10;
-            } while (mag);
-            break;
-        }
-        case 'u':
-        case 'x':
-        case 'X': {
-            uint64_t v = static_cast<uint64_t>(arg.i);
-            if (arg.kind == FormatArg::kSigned && arg.i >= INT32_MIN && arg.i <= INT32_MAX)
-                v = static_cast<uint32_t>(static_cast<int32_t>(arg.i));
-            unsigned base = *p == 'u' ? 10 : 16;
-            const char* set = *p == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-            do {
-                digits[n++] = static_cast<WCHAR>(set[v % base]);
-                v /= base;
-            } while (v);
-            break;
-        }
-        case 'c':
-            numeric = false;
-            body.push_back(static_cast<WCHAR>(arg.i));
-            break;
-        case 's':
-            numeric = false;
-            if (arg.text)
-                body.append(arg.text);
-            break;
-        default:
-            // Unknown conversion: written as it stands.
-            numeric = false;
-            body.push_back('%');
-            body.push_back(*p);
-            break;
-        }
-        if (numeric) {
-            int len = n + (sign ? 1 : 0);
-            int pad = width > len ? width - len : 0;
-            if (!left && !zero)
-                m_str.append(static_cast<size_t>(pad), ' ');
-            if (sign)
-                m_str.push_back(sign);
-            if (!left && zero)
-                m_str.append(static_cast<size_t>(pad), '0');
-            while (n > 0)
-                m_str.push_back(digits[--n]);
-            if (left)
-                m_str.append(static_cast<size_t>(pad), ' ');
-        } else {
-            int len = static_cast<int>(body.size());
-            int pad = width > len ? width - len : 0;
-            if (!left)
-                m_str.append(static_cast<size_t>(pad), ' ');
-            m_str.append(body);
-            if (left)
-                m_str.append(static_cast<size_t>(pad), ' ');
-        }
+        // An argument too few formats as a zero or an empty text.
+        static const FormatArg missing;
+        AppendConversion(m_str, spec, next < count ? args[next++] : missing);
     }
 }
 

@@ -34,6 +34,10 @@ typedef struct tagRECT {
     LONG bottom;
 } RECT;
 typedef const RECT* LPCRECT;
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT;
 // Opaque handles: on Linux a device context is a framework drawing surface,
 // and there are no windows or bitmaps.
 typedef struct HDC__* HDC;

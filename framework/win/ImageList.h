@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/base/Types.h"
-#include "framework/win/Geometry.h"
+#include "framework/base/Geometry.h"
 
 #include <commctrl.h>
 

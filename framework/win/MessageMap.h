@@ -15,7 +15,7 @@
 
 #include "framework/base/Types.h"
 #include "framework/canvas/Canvas.h"
-#include "framework/win/Geometry.h"
+#include "framework/base/Geometry.h"
 
 #include <type_traits>
 

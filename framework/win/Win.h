@@ -13,7 +13,7 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/ExceptionReport.h"
 #include "framework/win/GdiObjects.h"
-#include "framework/win/Geometry.h"
+#include "framework/base/Geometry.h"
 #include "framework/win/ImageList.h"
 #include "framework/win/MessageMap.h"
 #include "framework/win/OleData.h"

@@ -18,7 +18,7 @@
 #include "framework/base/Object.h"
 #include "framework/base/String.h"
 #include "framework/base/Types.h"
-#include "framework/win/Geometry.h"
+#include "framework/base/Geometry.h"
 #include "framework/win/MessageMap.h"
 
 class FW_API CWnd : public CObject {

@@ -33,6 +33,16 @@ TEST(CStringTest, FormatConversions)
         {fmt(_T("%5d|%-5d|%05d"), 42, 42, -42),             "   42|42   |-0042"},
         {fmt(_T("%c%c"), WCHAR('o'), WCHAR('k')),           "ok"},
         {fmt(_T("100%%")),                                  "100%"},
+        {fmt(_T("%+d|% d|%+d"), 5, 5, -5),                 "+5| 5|-5"},
+        {fmt(_T("%-4s|%4s|%04s"), _T("ab"), _T("ab"), _T("ab")), "ab  |  ab|  ab"},
+        {fmt(_T("%3c|%-3c|"), WCHAR('x'), WCHAR('y')),      "  x|y  |"},
+        {fmt(_T("%lld|%I64u|%hd"), int64_t{-3}, uint64_t{7}, 9), "-3|7|9"},
+        {fmt(_T("%d|%u"), 4294967295u, -1),                 "-1|4294967295"},
+        {fmt(_T("%s"), static_cast<LPCWSTR>(nullptr)),      ""},
+        {fmt(_T("%d|%s|%x")),                               "0||0"},
+        {fmt(_T("%q%d|%5q"), 1, 2),                         "%q2|   %q"},
+        {fmt(_T("ab%")),                                    "ab"},
+        {fmt(_T("ab%5")),                                   "ab"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, U8(c.want));

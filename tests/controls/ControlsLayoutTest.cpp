@@ -39,7 +39,8 @@ TEST(ColorPickerLayoutTest, ButtonSizeAndArrowFromTheMetrics)
         int nSize, cx, cy;
         RECT rcArrow;
     } cases[] = {
-        // edges 2, thumbs 17: the worked example, and a narrow button widened
+        // edges 2, thumbs 17: an 85-pixel button as it is, narrower ones widened
+        // to two arrows and their edges
         {2, 2, 17, 17, 85, 17, 85, 21, {66, 2, 83, 19}},
         {2, 2, 17, 17, 30, 17, 38, 21, {19, 2, 36, 19}},
         {2, 2, 17, 17, 38, 17, 38, 21, {19, 2, 36, 19}},

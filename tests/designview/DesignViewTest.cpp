@@ -98,12 +98,12 @@ std::filesystem::path ArtifactPath(const char* name)
 
 } // namespace
 
-TEST(DesignViewTest, ArialTenPointsGivesTheWorkedExamplesTextHeight)
+TEST(DesignViewTest, ArialTenPointsMeasuresFifteenPixelsHigh)
 {
     EXPECT_EQ(MeasureTextHeight(), 15);
 }
 
-TEST(DesignViewTest, WorkedExampleBoxesArrowsAndTextOrigins)
+TEST(DesignViewTest, SampleMenuDrawsFourBoxesTwoArrowsAndEachTextAtItsOrigin)
 {
     COrvaneExtension ext; // default settings and the sample menu
     CDrawingSurface surface(300, 400);
@@ -150,7 +150,7 @@ TEST(DesignViewTest, WorkedExampleBoxesArrowsAndTextOrigins)
     }
 }
 
-TEST(DesignViewTest, WorkedExampleNumbersForFifteenPixelText)
+TEST(DesignViewTest, FifteenPixelTextGivesBoxesOf36PixelsAndSixteenPixelArrows)
 {
     if (MeasureTextHeight() != 15)
         GTEST_SKIP() << "the installed Arial face does not measure 15 pixels";

@@ -2,7 +2,6 @@
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
-#include "output/TextFormat.h"
 
 #include <memory>
 
@@ -66,31 +65,4 @@ TEST(BreakpointTest, StoredValuesAreReadUpToTheFirstBar)
         obj->m_nFontSize = 11;
         EXPECT_EQ(obj->GetBreakPointCSS(5, 6, 600, 7), Rule(c.pixels)) << WideToUtf8(CString(c.value));
     }
-}
-
-TEST(TextFormatTest, PointsToPixelsTable)
-{
-    struct Case {
-        int points;
-        const char* pixels;
-    };
-    const Case cases[] = {
-        {-5, "8"},  {0, "8"},   {6, "8"},    {7, "9.3"},  {8, "11"},   {9, "12"},   {10, "13"},
-        {11, "15"}, {12, "16"}, {13, "17"},  {14, "19"},  {15, "20"},  {16, "21"},  {17, "24"},
-        {18, "24"}, {19, "27"}, {20, "27"},  {21, "29"},  {23, "32"},  {25, "35"},  {27, "37"},
-        {29, "43"}, {32, "43"}, {33, "48"},  {37, "53"},  {41, "64"},  {48, "64"},  {49, "75"},
-        {57, "85"}, {65, "96"}, {72, "96"},  {73, "107"}, {80, "107"}, {81, "128"}, {96, "128"},
-        {97, "12"}, {1000, "12"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PointsToPixels(c.points), U8(c.pixels)) << c.points;
-}
-
-TEST(TextFormatTest, ColorsAndIntegers)
-{
-    EXPECT_EQ(ColorToHex(RGB(0x40, 0x80, 0xFF)), _T("#4080FF"));
-    EXPECT_EQ(ColorToHex(0xFF424242), _T("#424242"));
-    EXPECT_EQ(ColorToHex(0x00A9A9A9), _T("#A9A9A9"));
-    EXPECT_EQ(IntToString(-5), _T("-5"));
-    EXPECT_EQ(IntToString(0), _T("0"));
 }

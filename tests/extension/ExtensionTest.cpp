@@ -149,6 +149,7 @@ TEST(ExtensionTest, TrivialOperations)
 TEST(ExtensionTest, SetPublishFoldersReplacesTheTable)
 {
     ExtensionPtr obj = NewExtension();
+    EXPECT_EQ(obj->m_arrPublishFolders.GetSize(), 0);
     CStringArray first;
     first.Add(_T("pdf|files"));
     first.Add(_T("zip|downloads"));

@@ -186,9 +186,9 @@ TEST(PersistenceTest, HugeMapCountIsRefused)
     EXPECT_ARCHIVE_ERROR(Load(b, *obj), CArchiveException::endOfFile, b.size());
 }
 
-TEST(SettingsTableTest, RowsAreTheRecordsSettingsInTheWorkedExample)
+TEST(SettingsTableTest, RowsAccountForTheSettingsBytesOfAnEmptyMenuRecord)
 {
-    // The worked example's 106 bytes: version, id and item count (10), the
+    // An empty menu's record, 106 bytes: version, id and item count (10), the
     // settings, the breakpoint map (18). The table's rows must account for
     // the middle exactly: the font name "Arial" (14 bytes) and an int32 per
     // other row.

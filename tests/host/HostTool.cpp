@@ -80,3 +80,13 @@ std::vector<std::string> HostTool::Files() const
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::vector<std::string> Links(const std::string& page)
+{
+    std::vector<std::string> links;
+    for (size_t pos = page.find("href=\""); pos != std::string::npos; pos = page.find("href=\"", pos)) {
+        pos += 6;
+        links.push_back(page.substr(pos, page.find('"', pos) - pos));
+    }
+    return links;
+}

@@ -28,6 +28,9 @@ public:
     std::filesystem::path m_dir;
 };
 
+// Every href of a page, in order.
+std::vector<std::string> Links(const std::string& page);
+
 // A run that succeeded without a word on standard error.
 #define EXPECT_SUCCESS(result)                 \
     do {                                       \

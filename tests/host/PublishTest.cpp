@@ -15,17 +15,6 @@ void WriteResources(const HostTool& tool)
     tool.Write("res/font-awesome.min.css", "/*fa*/@font-face{src:url('../fonts/f.woff2')}.fa{x}");
 }
 
-// Every href of the page, in order.
-std::vector<std::string> Links(const std::string& page)
-{
-    std::vector<std::string> links;
-    for (size_t pos = page.find("href=\""); pos != std::string::npos; pos = page.find("href=\"", pos)) {
-        pos += 6;
-        links.push_back(page.substr(pos, page.find('"', pos) - pos));
-    }
-    return links;
-}
-
 const char kSite[] = R"(<site>
 <page name="Up" url="up.html">
   <page name="Before" url="before.html"/>
@@ -160,4 +149,43 @@ TEST_F(HostTool, HostileTextsStayInsideTheirPlaces)
         << page;
     EXPECT_EQ(page.find("<script>alert"), std::string::npos);
     EXPECT_EQ(page.find("\xED"), std::string::npos); // no encoded surrogate
+}
+
+// The current page is the module's: the first element of any tag name marked
+// current_page, as the item dialog finds it. Its address is the attribute's
+// text, decoded once and encoded once as the script's attribute.
+TEST_F(HostTool, PublishTakesTheModulesCurrentPage)
+{
+    WriteResources(*this);
+    Write("menu.json", R"({"items": [{"url": "smartlink://parent"}, {"url": "smartlink://child"},
+                                     {"url": "smartlink://next"}, {"url": "smartlink://previous"}]})");
+    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    const struct {
+        const char* site;
+        std::vector<std::string> links;
+        const char* current; // data-current as written, or null for none
+    } cases[] = {
+        // A folder marked current, before a page marked current: the folder counts.
+        {R"(<site><page url="up.html"><page url="before.html"/>
+              <folder current_page="true"><page url="in.html"/></folder>
+              <page url="after.html" current_page="true"/></page></site>)",
+         {"up.html", "in.html", "after.html", "before.html"}, nullptr},
+        {R"(<site><page url="a.html"/><page url="a&amp;b.html?x=1&amp;y=2" current_page="TRUE"/></site>)",
+         {"#", "#", "#", "a.html"}, "a&amp;b.html?x=1&amp;y=2"},
+        {R"(<site><page url="&#x61;&lt;b.html" current_page="true"/></site>)", {"#", "#", "#", "#"},
+         "a&lt;b.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        Write("site.xml", c.site);
+        std::filesystem::remove_all(m_dir / "site");
+        EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res", "--site", "site.xml",
+                            "--accessible"}));
+        const std::string page = Read("site/index.html");
+        std::vector<std::string> links = Links(page);
+        EXPECT_EQ(std::vector<std::string>(links.begin(), links.begin() + 4), c.links);
+        const size_t at = page.find("data-current=\"");
+        const std::string current = at == std::string::npos ? "(none)" : page.substr(at + 14, page.find('"', at + 14) - at - 14);
+        EXPECT_EQ(current, c.current ? c.current : "(none)");
+    }
 }

@@ -42,7 +42,7 @@ void WriteResources(const HostTool& tool)
     tool.Write("res/jquery-1.11.1.min.js", "/*jq*/");
 }
 
-// Each command that writes a file, and the file it writes.
+// Each command that writes a file named on its command line, and the file.
 struct Writer {
     const char* name;
     std::vector<std::string> args; // "TARGET" stands for the file
@@ -55,7 +55,6 @@ std::vector<Writer> Writers()
         {"new", {"new", "TARGET"}, "out.bin"},
         {"import", {"import", "menu.json", "TARGET"}, "out.bin"},
         {"draw", {"draw", "menu.bin", "--png", "TARGET"}, "out.png"},
-        {"publish", {"publish", "menu.bin", "--out", "site", "--resources", "res"}, "site/index.html"},
     };
 }
 
@@ -84,7 +83,10 @@ TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     Write("menu.json", R"({"items": [{"text": "x"}]})");
     fs::create_directories(m_dir / "site");
-    for (const Writer& w : Writers()) {
+    std::vector<Writer> writers = Writers();
+    // A page replaced in a publish folder keeps its mode too.
+    writers.push_back({"publish", {"publish", "menu.bin", "--out", "site", "--resources", "res"}, "site/index.html"});
+    for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
         // A file of the user's own mode is replaced and keeps the mode.
         Write(w.target, "old");
@@ -92,10 +94,12 @@ TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
         EXPECT_SUCCESS(Run(WithTarget(w.args, w.target)));
         EXPECT_NE(Read(w.target), "old");
         EXPECT_EQ(Mode(m_dir / w.target), 0600u);
-
+        fs::remove(m_dir / w.target);
+    }
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
         // A link in the target's place stays a link; the file it names gets
         // the bytes and keeps its mode.
-        fs::remove(m_dir / w.target);
         Write("real", "old");
         fs::permissions(m_dir / "real", fs::perms(0640));
         fs::create_symlink(fs::relative(m_dir / "real", (m_dir / w.target).parent_path()), m_dir / w.target);
@@ -107,6 +111,58 @@ TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
         fs::remove(m_dir / w.target);
         fs::remove(m_dir / "real");
         EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+    }
+}
+
+// Every file a publish writes into its folder replaces a link planted at its
+// name, a symbolic or a hard one, dangling or not: the file the link reaches
+// keeps its bytes, and nothing is made where a dangling link points.
+TEST_F(HostTool, PublishFolderFilesReplacePlantedLinks)
+{
+    WriteResources(*this);
+    fs::create_directories(m_dir / "src");
+    Write("src/doc.pdf", "PDF");
+    Write("menu.json", R"({"items": [{"text": "d", "url": "file://)" + (m_dir / "src" / "doc.pdf").string() + R"("}]})");
+    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    fs::create_directories(m_dir / "pages");
+    Write("pages/news.html", "<html><head></head><body><!-- tresslin-menu --></body></html>");
+    Write("pages/style.css", "p{}");
+    Write("site.xml", R"(<site><page name="News" url="news.html"/></site>)");
+    const std::vector<std::string> single = {"publish", "menu.bin", "--out", "site", "--resources", "res", "--accessible"};
+    std::vector<std::string> whole = single;
+    whole.insert(whole.end(), {"--site", "site.xml", "--pages", "pages"});
+    const struct {
+        const char* file;
+        const std::vector<std::string>* args;
+    } files[] = {
+        {"index.html", &single},           {"jquery-1.11.1.min.js", &single}, {"tresslin-accessible.js", &single},
+        {"doc.pdf", &single},              {"news.html", &whole},             {"style.css", &whole},
+    };
+    enum Kind { symbolic, hard, dangling };
+    for (const auto& f : files) {
+        for (Kind kind : {symbolic, hard, dangling}) {
+            SCOPED_TRACE(std::string(f.file) + " " + std::to_string(kind));
+            fs::remove_all(m_dir / "site");
+            fs::remove(m_dir / "victim.txt");
+            fs::create_directories(m_dir / "site");
+            const fs::path at = m_dir / "site" / f.file;
+            if (kind != dangling)
+                Write("victim.txt", "keep");
+            if (kind == hard)
+                fs::create_hard_link(m_dir / "victim.txt", at);
+            else
+                fs::create_symlink("../victim.txt", at);
+            ProcessResult result = Run(*f.args);
+            EXPECT_EQ(result.nExitCode, 0) << result.err;
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(at)));
+            EXPECT_EQ(fs::hard_link_count(at), 1u);
+            EXPECT_NE(Read(std::string("site/") + f.file), "keep");
+            if (kind == dangling)
+                EXPECT_FALSE(Exists("victim.txt"));
+            else
+                EXPECT_EQ(Read("victim.txt"), "keep");
+            EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+        }
     }
 }
 
@@ -141,22 +197,23 @@ TEST(PendingFile, InterruptRemovesTheTemporaryFile)
     fs::remove_all(dir);
 }
 
-// A linked file whose published name is already a link in the publish folder
-// replaces the link; the file the link named is not written.
-TEST_F(HostTool, LinkedFileCopyReplacesAPlantedLink)
+// A folder link planted in the publish folder where a page of the site goes
+// refuses the publish before anything is written.
+TEST_F(HostTool, SitePagesAreNotWrittenThroughAPlantedFolderLink)
 {
     WriteResources(*this);
-    fs::create_directories(m_dir / "src");
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    fs::create_directories(m_dir / "pages" / "blog");
+    fs::create_directories(m_dir / "elsewhere");
     fs::create_directories(m_dir / "site");
-    Write("src/doc.pdf", "PDF");
-    Write("victim.txt", "keep");
-    fs::create_symlink("../victim.txt", m_dir / "site" / "doc.pdf");
-    Write("menu.json", R"({"items": [{"text": "d", "url": "file://)" + (m_dir / "src" / "doc.pdf").string() + R"("}]})");
-    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
-    EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res"}));
-    EXPECT_EQ(Read("victim.txt"), "keep");
-    EXPECT_FALSE(fs::is_symlink(m_dir / "site" / "doc.pdf"));
-    EXPECT_EQ(Read("site/doc.pdf"), "PDF");
+    Write("pages/blog/post.html", "<head></head><body><!-- tresslin-menu --></body>");
+    Write("site.xml", R"(<site><page url="blog/post.html"/></site>)");
+    fs::create_directory_symlink("../elsewhere", m_dir / "site" / "blog");
+    EXPECT_FAILURE(Run({"publish", "menu.bin", "--site", "site.xml", "--pages", "pages", "--out", "site",
+                        "--resources", "res"}),
+                   1, "site/blog: a link stands where the folder of blog/post.html goes; nothing is written through it");
+    EXPECT_TRUE(fs::is_empty(m_dir / "elsewhere"));
+    EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
 }
 
 TEST_F(HostTool, DevicesAreNotRead)

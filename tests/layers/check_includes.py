@@ -7,11 +7,12 @@ The layers, bottom up, and what each may include (besides itself):
     framework/canvas   framework/base
     framework/win      framework/base, framework/canvas
     model              the framework
-    site, output,      the framework, model; output also site (entity
-    icons, designview  encoding), designview also icons (glyphs)
+    site, output,      the framework, model; output also the site document
+    icons, designview  site/XmlDocument.h, designview also icons (glyphs)
     extension          everything above
     controls           the framework alone
-    ui                 the framework, model, site, icons, extension, controls
+    ui                 the framework, model, site, icons, extension, controls,
+                       and output/FileLink.h (the file-link rule)
     host               the framework, model, and the extension's public header
                        extension/OrvaneExtension.h with the site document's
 
@@ -30,7 +31,7 @@ ALLOWED = {
     "framework/win": FRAMEWORK,
     "model": BASE,
     "site": BASE | {"site"},
-    "output": BASE | {"site", "output"},
+    "output": BASE | {"output"},
     "icons": BASE | {"icons"},
     "designview": BASE | {"icons", "designview"},
     "extension": BASE | {"site", "output", "icons", "designview", "extension"},
@@ -39,8 +40,12 @@ ALLOWED = {
     "host": BASE | {"host"},
 }
 # Single headers a folder may include from a layer it may not otherwise use:
-# the host reads the object's public members, the site document among them.
+# the host reads the object's public members, the site document among them;
+# output reads the site document and nothing else of the site reader; the
+# item dialog reads and writes file links by the rule publishing uses.
 ALLOWED_HEADERS = {
+    "output": {"site/XmlDocument.h"},
+    "ui": {"output/FileLink.h"},
     "host": {"extension/OrvaneExtension.h", "site/XmlDocument.h"},
 }
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}

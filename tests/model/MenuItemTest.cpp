@@ -2,6 +2,7 @@
 
 #include "framework/base/Exceptions.h"
 #include "model/ItemArchive.h"
+#include "model/ItemTexts.h"
 #include "model/MenuBarItem.h"
 #include "model/MenuItem.h"
 
@@ -142,7 +143,47 @@ TEST(CMenuItemTest, ClipboardFormRoundTripExpandsEveryItem)
     EXPECT_EQ(target.m_arrChildren[1].m_arrChildren[1].m_bExpanded, 1);
 }
 
-TEST(MenuItemRecordTest, WorkedExampleIs34Bytes)
+// Five different texts, so that a text copied into the wrong member shows.
+TEST(CMenuItemTest, FiveTextsCopyMemberForMemberAndNothingElse)
+{
+    CMenuItem source = MakeItem(_T("from"), 2);
+    source.m_strURL = _T("u");
+    source.m_strTarget = _T("t");
+    source.m_strIcon = _T("i");
+    source.m_strTextCopy = _T("c");
+    CMenuBarItem bar;
+    bar.m_arrChildren.SetSize(1);
+    CopyItemTexts(source, bar);
+    EXPECT_EQ(bar.m_strText, _T("from"));
+    EXPECT_EQ(bar.m_strURL, _T("u"));
+    EXPECT_EQ(bar.m_strTarget, _T("t"));
+    EXPECT_EQ(bar.m_strIcon, _T("i"));
+    EXPECT_EQ(bar.m_strTextCopy, _T("c"));
+    EXPECT_EQ(bar.m_arrChildren.GetSize(), 1);
+
+    CMenuItem back;
+    back.m_bExpanded = 0;
+    CopyItemTexts(bar, back);
+    EXPECT_EQ(back.m_bExpanded, 0);
+    EXPECT_TRUE(back.m_arrChildren.IsEmpty());
+    EXPECT_EQ(back.m_strTextCopy, _T("c"));
+}
+
+TEST(CMenuBarItemTest, CopyIsDeepAndIndependent)
+{
+    CMenuBarItem source;
+    ToClipboardItem(ThreeLevels(), source);
+    CMenuBarItem copy(source);
+    copy.m_arrChildren.ElementAt(1).m_arrChildren.ElementAt(0).m_strText = _T("changed");
+    EXPECT_EQ(source.m_arrChildren[1].m_arrChildren[0].m_strText, _T("b0"));
+    CMenuBarItem assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.m_arrChildren[1].m_arrChildren[0].m_strText, _T("changed"));
+    EXPECT_EQ(assigned.m_arrChildren[1].m_arrChildren[0].m_arrChildren[0].m_strText, _T("c0"));
+    EXPECT_EQ(assigned.m_strURL, source.m_strURL);
+}
+
+TEST(MenuItemRecordTest, AHomeItemIsA34ByteRecordThatLoadsBack)
 {
     CMenuItem home;
     home.m_strText = _T("Home");

@@ -359,13 +359,3 @@ TEST(PublishFolders, LookupLowerCasesTheTableInPlace)
     EXPECT_EQ(Utf8(ext->GetPublishSubFolder(_T("noext"))), "");
     EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "PDF|Files");
 }
-
-TEST(PublishFolders, SetPublishFoldersReplacesTheTable)
-{
-    auto ext = NewObject();
-    EXPECT_EQ(ext->m_arrPublishFolders.GetSize(), 0);
-    SetFolders(*ext, {"pdf|a", "js|b"});
-    SetFolders(*ext, {"png|c"});
-    ASSERT_EQ(ext->m_arrPublishFolders.GetSize(), 1);
-    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "png|c");
-}

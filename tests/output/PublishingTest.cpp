@@ -2,6 +2,7 @@
 // publish folder.
 #include "OutputTestUtil.h"
 #include "framework/base/FileSystem.h"
+#include "output/FileLink.h"
 #include "output/Publishing.h"
 
 #include <gtest/gtest.h>

@@ -235,10 +235,21 @@ TEST(TextFormat, PointsToPixelsTable)
 
 TEST(TextFormat, ColorToHexAndIntToString)
 {
-    EXPECT_EQ(Utf8(ColorToHex(RGB(0x40, 0x80, 0xFF))), "#4080FF");
-    EXPECT_EQ(Utf8(ColorToHex(0x00000000)), "#000000");
-    EXPECT_EQ(Utf8(ColorToHex(0xFFFFFFFF)), "#FFFFFF");
-    EXPECT_EQ(Utf8(ColorToHex(0x7F0A0B0C)), "#0C0B0A");
+    // Red is the lowest byte; the highest byte is not a colour and is dropped.
+    struct Colour {
+        COLORREF clr;
+        const char* hex;
+    };
+    const Colour colours[] = {
+        {RGB(0x40, 0x80, 0xFF), "#4080FF"},
+        {0x00000000,            "#000000"},
+        {0xFFFFFFFF,            "#FFFFFF"},
+        {0x7F0A0B0C,            "#0C0B0A"},
+        {0xFF424242,            "#424242"},
+        {0x00A9A9A9,            "#A9A9A9"},
+    };
+    for (const Colour& c : colours)
+        EXPECT_EQ(Utf8(ColorToHex(c.clr)), c.hex) << std::hex << c.clr;
     EXPECT_EQ(Utf8(IntToString(0)), "0");
     EXPECT_EQ(Utf8(IntToString(-5)), "-5");
     EXPECT_EQ(Utf8(IntToString(INT32_MAX)), "2147483647");

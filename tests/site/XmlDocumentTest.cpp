@@ -63,7 +63,7 @@ std::string Parsed(const char* utf8)
 
 } // namespace
 
-TEST(XmlDocumentTest, WorkedExample)
+TEST(XmlDocumentTest, FolderAndPagesReadIntoATreeWithParentsAndAttributes)
 {
     const CString text = _T("<site><folder name=\"Blog\"><page name=\"Design\" url=\"design.html\"/></folder>")
                          _T("<page name=\"Home\" url=\"index.html\" current_page=\"true\"/></site>");

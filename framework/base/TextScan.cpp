@@ -1,4 +1,4 @@
-#include "site/TextScan.h"
+#include "framework/base/TextScan.h"
 
 #include <cstdint>
 

@@ -1,5 +1,7 @@
-// CPoint and CRect: POINT and RECT with the few operations the dialogs use.
-// They add no data, so a CRect can be passed wherever a RECT* is expected.
+// CPoint and CRect: POINT and RECT with the few operations the dialogs and the
+// controls' window-free arithmetic use. They add no data, so a CRect can be
+// passed wherever a RECT* is expected. Portable: on Windows the structures are
+// the system's, elsewhere Types.h declares them.
 #pragma once
 
 #include "framework/base/Types.h"

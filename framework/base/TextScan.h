@@ -1,21 +1,21 @@
-// Searches over UTF-16 text that the site reader runs on every code unit:
+// Searches over UTF-16 text that the site reader and the markup run on every
+// code unit:
 // eight code units at a time with SSE2 on x86-64, one at a time elsewhere.
 #pragma once
 
 #include "framework/base/Types.h"
-#include "framework/base/ModuleExport.h"
 
 #include <cstddef>
 
 // The number of code units before the terminating zero.
-TRESSLIN_API size_t ScanLength(LPCWSTR psz);
+FW_API size_t ScanLength(LPCWSTR psz);
 
 // The code-unit-at-a-time forms, which the searches below use where SSE2 is
 // missing (and for what is left after the last block); the tests hold the
 // vector forms to them.
-TRESSLIN_API size_t ScanLengthPortable(LPCWSTR psz);
-TRESSLIN_API size_t ScanForPortable(LPCWSTR pText, size_t nFrom, size_t nLength, WCHAR a, WCHAR b);
-TRESSLIN_API size_t ScanForEntityPortable(LPCWSTR pText, size_t nFrom, size_t nLength, bool bSpace);
+FW_API size_t ScanLengthPortable(LPCWSTR psz);
+FW_API size_t ScanForPortable(LPCWSTR pText, size_t nFrom, size_t nLength, WCHAR a, WCHAR b);
+FW_API size_t ScanForEntityPortable(LPCWSTR pText, size_t nFrom, size_t nLength, bool bSpace);
 
 // ScanFor(pText, nFrom, nLength, a, b): the first index at or after nFrom,
 // below nLength, of a code unit equal to a or b; nLength when there is none.

@@ -1,0 +1,74 @@
+// Replacing the host tool's outputs safely: an output is written to a
+// temporary file beside its target and renamed into place only once it is
+// complete, so a failed or interrupted command leaves the old file as it was.
+#pragma once
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// What a write does with a link at its target's name. A file named on the
+// command line is written through a symbolic link, which stays; a file of a
+// publish folder replaces a link planted at its name (a symbolic or a hard
+// link), so that nothing the link reaches is written.
+enum class LinkAtTarget { writeThrough, replace };
+
+// A replacement of a file in the making: a new file of a random name beside
+// the target, made exclusively, which Commit flushes to disk and renames over
+// the target. Until then the target is untouched, and the temporary file is
+// removed when the object goes (a failure) or SIGINT, SIGTERM or SIGHUP ends
+// the tool. A target that is a symbolic link is replaced where the link
+// points (LinkAtTarget::writeThrough) or replaced itself, and an existing
+// target keeps its permission bits. strName is what
+// error messages call the file. Raises InputError.
+class PendingFile {
+public:
+    PendingFile(const std::filesystem::path& path, const std::string& strName,
+                LinkAtTarget link = LinkAtTarget::writeThrough);
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile();
+
+    void Write(std::string_view bytes);
+    void Commit();
+    const std::filesystem::path& TemporaryPath() const { return m_temporary; }
+
+private:
+    // The platform's part (SafeWrite_posix.cpp, SafeWrite_win.cpp).
+    // Creates the temporary file exclusively; false when the name is taken.
+    bool CreateTemporary(const std::filesystem::path& temporary);
+    bool CloseHandle();
+    // Flushes the temporary file to disk, closes it and renames it over the
+    // target.
+    void ReplaceTarget();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary; // empty once committed
+    std::string m_strName;
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// Replaces the file by the bytes through a PendingFile.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const std::string& strName,
+                         LinkAtTarget link = LinkAtTarget::writeThrough);
+
+namespace safe_write {
+
+// The temporary file being written, which an interrupt removes. The handler
+// may only read what is already in place, so the name is kept in a fixed
+// buffer in the system's own form: up to 32,767 units on Windows, PATH_MAX
+// (4096) bytes elsewhere.
+constexpr size_t kPendingCapacity = sizeof(std::filesystem::path::value_type) == 2 ? 32768 : 4096;
+extern std::filesystem::path::value_type g_szPending[kPendingCapacity];
+extern volatile std::sig_atomic_t g_bPending;
+
+// Installs, once, the handlers that remove the pending file when the tool is
+// interrupted (SafeWrite_posix.cpp, SafeWrite_win.cpp).
+void InstallInterruptHandlers();
+
+} // namespace safe_write

@@ -1,0 +1,17 @@
+// The text encodings of the host tool's inputs: UTF-8, with or without a
+// byte-order mark, and UTF-16 in either byte order.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <string>
+
+// A text file's bytes as UTF-8 or as UTF-16: UTF-8 unless a byte-order mark
+// says UTF-16 (either byte order); the mark itself is dropped. Raises
+// InputError for UTF-16 with an odd number of bytes.
+std::string TextToUtf8(const std::string& bytes, const std::string& strName);
+CString TextToWide(const std::string& bytes, const std::string& strName);
+
+// Raises InputError naming the byte offset of the first NUL character of a
+// text file's bytes, for the readers that would take it for the text's end.
+void RefuseNul(const std::string& bytes, const std::string& strName);
