@@ -71,7 +71,14 @@ Extension::~Extension()
 
 std::filesystem::path Module::DefaultPath()
 {
-    return ExecutableDirectory() / kModuleFileName;
+    const std::filesystem::path beside = ExecutableDirectory() / kModuleFileName;
+#ifndef _WIN32
+    // Installed, the tool is in bin/ and its libraries in lib/tresslin/.
+    std::error_code error;
+    if (!std::filesystem::exists(beside, error))
+        return ExecutableDirectory().parent_path() / "lib" / "tresslin" / kModuleFileName;
+#endif
+    return beside;
 }
 
 Module::Module(const std::filesystem::path& path)

@@ -14,21 +14,15 @@ namespace {
 
 const char kManifestKey[] = "tresslinResources";
 
+// Written by the build into the folder of the tool it builds, never
+// installed: the path of the source tree's package.json, relative to that
+// folder.
+const char kBuildTreeManifestLink[] = "tresslin-build-resources.txt";
+
 bool Exists(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-bool HasManifest(const std::filesystem::path& packageJson)
-{
-    if (!Exists(packageJson))
-        return false;
-    try {
-        return ReadFileBytes(PathToUtf8(packageJson)).find(kManifestKey) != std::string::npos;
-    } catch (const InputError&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -67,18 +61,25 @@ Resources Resources::FromManifest(const std::filesystem::path& packageJson)
     return resources;
 }
 
+std::filesystem::path Resources::InstalledFolder(const std::filesystem::path& exeDirectory)
+{
+#ifdef _WIN32
+    return exeDirectory / "resources";
+#else
+    return exeDirectory.parent_path() / "share" / "tresslin" / "resources";
+#endif
+}
+
 Resources Resources::Default()
 {
     const std::filesystem::path exe = ExecutableDirectory();
-    if (Exists(exe / "resources"))
-        return FromFolder(exe / "resources");
-    for (std::filesystem::path dir = exe;; dir = dir.parent_path()) {
-        if (HasManifest(dir / "package.json"))
-            return FromManifest(dir / "package.json");
-        if (dir == dir.parent_path())
-            break;
-    }
-    return FromManifest(PathFromUtf8(TRESSLIN_SOURCE_DIR "/package.json"));
+    const std::filesystem::path installed = InstalledFolder(exe);
+    if (Exists(installed) || !Exists(exe / kBuildTreeManifestLink))
+        return FromFolder(installed);
+    std::string link = ReadFileBytes(PathToUtf8(exe / kBuildTreeManifestLink));
+    while (!link.empty() && (link.back() == '\n' || link.back() == '\r'))
+        link.pop_back();
+    return FromManifest(exe / PathFromUtf8(link));
 }
 
 std::optional<std::string> Resources::Read(const std::string& strName) const

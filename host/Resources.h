@@ -2,13 +2,14 @@
 // effects script, the icon font and its style sheet). They are not part of the
 // module, which only names them: set-up installs them from npm, and publish
 // copies them into the page's folder from one of two places:
-//   - a folder that holds them under their published names (--resources DIR,
-//     or a folder "resources" beside the tool);
+//   - a folder that holds them under their published names: --resources DIR,
+//     else the installed folder (share/tresslin/resources beside the tool's
+//     bin/, or resources beside tresslin.exe);
 //   - the project's package.json, whose "tresslinResources" table says for each
 //     published name which file under node_modules/ it is (and whether a first
-//     line that only works under Node is to be dropped). Without --resources
-//     the nearest package.json with that table above the tool is used, else the
-//     source tree's.
+//     line that only works under Node is to be dropped). A tool in the build
+//     tree, which has no installed folder, finds the source tree's through a
+//     file that the build writes beside it.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,8 @@ public:
     // Raises InputError when the file cannot be read or has no table.
     static Resources FromManifest(const std::filesystem::path& packageJson);
     static Resources Default();
+    // Where an installed tool in that folder keeps its resources.
+    static std::filesystem::path InstalledFolder(const std::filesystem::path& exeDirectory);
 
     // The bytes of the file published under that name, or nothing when the
     // resources lack it. Raises InputError when it is there but unreadable.
