@@ -29,35 +29,6 @@ public:
     }
     WCHAR*& At() { return m_p; }
 
-    // Short pieces (most of the markup) with moves of a size the compiler
-    // knows, overlapping for the lengths between. (GCC's bounds warning
-    // follows a constant source into sizes its length rules out.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#endif
-    void Put(const WCHAR* p, size_t n)
-    {
-        char* to = reinterpret_cast<char*>(m_p);
-        const char* from = reinterpret_cast<const char*>(p);
-        const size_t bytes = n * sizeof(WCHAR);
-        if (bytes >= 8 && bytes <= 16) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + bytes - 8, from + bytes - 8, 8);
-        } else if (bytes >= 4 && bytes < 8) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + bytes - 4, from + bytes - 4, 4);
-        } else if (bytes == 2) {
-            std::memcpy(to, from, 2);
-        } else if (bytes > 16) {
-            std::memcpy(to, from, bytes);
-        }
-        m_p += n;
-    }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     // A literal at the length the compiler knows.
     template <size_t N>
     void Put(const WCHAR (&text)[N])
@@ -74,20 +45,23 @@ public:
     }
 
 private:
-    // Makes the string as long as its room (at least nMore beyond what is
-    // written), so that the room is filled in place.
+    // Makes the string longer by a step (at least nMore beyond what is
+    // written), so that the room is filled in place; the steps are short so
+    // that the zeros the string writes into its new length stay in cache.
     void Grow(size_t nMore)
     {
         const size_t written = m_begin ? static_cast<size_t>(m_p - m_begin) : 0;
         const size_t used = m_at + written;
-        if (used + nMore > m_out.capacity())
-            m_out.reserve(std::max(used + nMore, 2 * m_out.capacity()));
-        m_out.resize(m_out.capacity());
+        const size_t length = used + std::max(nMore, kGrowStep);
+        if (length > m_out.capacity())
+            m_out.reserve(std::max(length, 2 * m_out.capacity()));
+        m_out.resize(length);
         m_begin = m_out.data() + m_at;
         m_p = m_begin + written;
         m_end = m_out.data() + m_out.size();
     }
 
+    static constexpr size_t kGrowStep = 960;
     CString::Storage& m_out;
     const size_t m_at; // where this writer's text starts
     WCHAR* m_begin = nullptr;
@@ -110,34 +84,21 @@ constexpr size_t kLastItemRoom = 4096;
 // touched.
 void WriteAttribute(Writer& out, CString::View value)
 {
-    WCHAR*& to = out.At();
-    const WCHAR* const p = value.data();
-    size_t i = 0;
 #if defined(TRESSLIN_SCAN_SSE2)
-    // Eight units copied at a time, a quote written over (the room allows
-    // the block's overhang).
     const __m128i quote = _mm_set1_epi16('"');
-    while (i + 8 <= value.size()) {
-        const __m128i block = scan_detail::Load(p + i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, quote)));
-        if (!mask) {
-            i += 8;
-            to += 8;
-            continue;
-        }
-        const size_t k = static_cast<size_t>(__builtin_ctz(mask)) / 2;
-        to += k;
-        i += k + 1;
-        out.Put(_T("&quot;"));
-    }
+    const auto hits = [quote](__m128i block) { return _mm_cmpeq_epi16(block, quote); };
+#else
+    const int hits = 0;
 #endif
-    for (; i < value.size(); ++i) {
-        if (p[i] == '"')
-            out.Put(_T("&quot;"));
-        else
-            *to++ = p[i];
-    }
+    out.At() = entity_detail::CopyMarked(
+        out.At(), value.data(), value.size(), hits, [](unsigned c) { return c != '"'; },
+        [](WCHAR*& to, size_t& i) {
+            static constexpr WCHAR kQuot[8] = {'&', 'q', 'u', 'o', 't', ';'};
+            std::memcpy(to, kQuot, sizeof kQuot);
+            to += 6;
+            ++i;
+            return true;
+        });
 }
 
 // Whether a link holds "file://"; looked for at each "f" only.

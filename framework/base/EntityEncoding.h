@@ -44,6 +44,70 @@ inline bool IsPlain(unsigned c, bool bSpace)
     return c < 128 && c != 0 && c != '&' && c != '<' && c != '>' && !(bSpace && c == ' ');
 }
 
+// Copies fewer than eight code units in at most two moves of a fixed size
+// (overlapping for the lengths between).
+inline void CopyShort(WCHAR* out, const WCHAR* p, size_t n)
+{
+    char* to = reinterpret_cast<char*>(out);
+    const char* from = reinterpret_cast<const char*>(p);
+    const size_t bytes = n * sizeof(WCHAR);
+    if (bytes >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+    } else if (bytes == 2) {
+        std::memcpy(to, from, 2);
+    }
+}
+
+// Copies the n code units at p to out eight at a time; for each unit that
+// hits marks in a block (and plain refuses, unit at a time), special(out, i)
+// writes what it becomes, steps i past it and returns false where the text
+// ends. out needs room for eight units beyond what is written. Returns the
+// end of what was written.
+template <class Hits, class Plain, class Special>
+inline WCHAR* CopyMarked(WCHAR* out, const WCHAR* p, size_t n, const Hits& hits, Plain plain, Special special)
+{
+    size_t i = 0;
+#if defined(TRESSLIN_SCAN_SSE2)
+    while (i + 8 <= n) {
+        const __m128i block = scan_detail::Load(p + i);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits(block)));
+        if (!mask) {
+            i += 8;
+            out += 8;
+            continue;
+        }
+        const size_t k = static_cast<size_t>(__builtin_ctz(mask)) / 2;
+        i += k;
+        out += k;
+        if (!special(out, i))
+            return out;
+    }
+    if (i < n && n >= 8) {
+        // The rest, shorter than a block, looked at in the last eight units
+        // and copied whole when none of it is marked.
+        const size_t start = n - 8;
+        if (!(static_cast<unsigned>(_mm_movemask_epi8(hits(scan_detail::Load(p + start)))) >> (2 * (i - start)))) {
+            CopyShort(out, p + i, n - i);
+            return out + (n - i);
+        }
+    }
+#else
+    static_cast<void>(hits);
+#endif
+    while (i < n) {
+        if (plain(p[i]))
+            *out++ = p[i++];
+        else if (!special(out, i))
+            return out;
+    }
+    return out;
+}
+
 } // namespace entity_detail
 
 // The same encoding into any sink with Put(const WCHAR*, size_t): a writer
@@ -101,64 +165,42 @@ inline WCHAR* EncodeEntitiesInto(WCHAR* out, CString::View text, CString::View s
     WCHAR spaceText[8] = {};
     if (bShortSpace)
         std::memcpy(spaceText, space.data(), space.size() * sizeof(WCHAR));
-    const WCHAR* const p = text.data();
-    const size_t nLength = text.size();
-
-    // Writes the entity for the unit at p[i] and steps past it; false at a
-    // zero, where the text ends.
-    auto special = [&](size_t& i) {
-        const unsigned c = p[i];
+    // Writes the entity for the unit at text[i] and steps past it; false
+    // at a zero, where the text ends.
+    auto special = [&](WCHAR*& to, size_t& i) {
+        const unsigned c = text[i];
         if (c == '&') {
-            std::memcpy(out, kAmp, sizeof kAmp);
-            out += 5;
+            std::memcpy(to, kAmp, sizeof kAmp);
+            to += 5;
         } else if (c == '<') {
-            std::memcpy(out, kLt, sizeof kLt);
-            out += 4;
+            std::memcpy(to, kLt, sizeof kLt);
+            to += 4;
         } else if (c == '>') {
-            std::memcpy(out, kGt, sizeof kGt);
-            out += 4;
+            std::memcpy(to, kGt, sizeof kGt);
+            to += 4;
         } else if (c == ' ') {
             if (bShortSpace)
-                std::memcpy(out, spaceText, sizeof spaceText);
+                std::memcpy(to, spaceText, sizeof spaceText);
             else
-                std::memcpy(out, space.data(), space.size() * sizeof(WCHAR));
-            out += space.size();
+                std::memcpy(to, space.data(), space.size() * sizeof(WCHAR));
+            to += space.size();
         } else if (c == 0) {
             return false;
         } else {
             WCHAR reference[10];
             const size_t n = entity_detail::MakeReference(text, i, reference);
-            std::memcpy(out, reference + n, (std::size(reference) - n) * sizeof(WCHAR));
-            out += std::size(reference) - n;
+            std::memcpy(to, reference + n, (std::size(reference) - n) * sizeof(WCHAR));
+            to += std::size(reference) - n;
         }
         ++i;
         return true;
     };
-
-    size_t i = 0;
 #if defined(TRESSLIN_SCAN_SSE2)
     const scan_detail::EntityHits hits(bSpace);
-    while (i + 8 <= nLength) {
-        const __m128i block = scan_detail::Load(p + i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits(block)));
-        if (!mask) {
-            i += 8;
-            out += 8;
-            continue;
-        }
-        const size_t k = static_cast<size_t>(__builtin_ctz(mask)) / 2;
-        i += k;
-        out += k;
-        if (!special(i))
-            return out;
-    }
+#else
+    const int hits = 0;
 #endif
-    while (i < nLength) {
-        if (entity_detail::IsPlain(p[i], bSpace))
-            *out++ = p[i++];
-        else if (!special(i))
-            return out;
-    }
-    return out;
+    return entity_detail::CopyMarked(
+        out, text.data(), text.size(), hits, [bSpace](unsigned c) { return entity_detail::IsPlain(c, bSpace); },
+        special);
 }
