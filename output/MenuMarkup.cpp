@@ -13,49 +13,22 @@ namespace {
 
 // Writes markup through a pointer into room made beforehand, so that the
 // many short pieces pay no capacity check and no call each: each item first
-// makes room for the most its own part can take (Room), writes, and gives
-// back what it did not use (Done).
+// makes sure of room for the most its own part can take (Room), and the text
+// is cut to what was written when the writer is done with it.
 class Writer {
 public:
-    explicit Writer(CString::Storage& out) : m_out(out) {}
+    explicit Writer(CString::Storage& out) : m_out(out), m_at(out.size()) { Grow(0); }
+    ~Writer() { m_out.resize(m_at + static_cast<size_t>(m_p - m_begin)); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
 
     void Room(size_t nMost)
     {
-        const size_t at = m_out.size();
-        m_out.resize(at + nMost);
-        m_p = m_out.data() + at;
+        if (static_cast<size_t>(m_end - m_p) < nMost + kEntityRoomBeyond)
+            Grow(nMost + kEntityRoomBeyond);
     }
-    void Done() { m_out.resize(static_cast<size_t>(m_p - m_out.data())); }
+    WCHAR*& At() { return m_p; }
 
-    // Short pieces (most of the markup) with moves of a size the compiler
-    // knows, overlapping for the lengths between. (GCC's bounds warning
-    // follows a constant source into sizes its length rules out.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#endif
-    void Put(const WCHAR* p, size_t n)
-    {
-        char* to = reinterpret_cast<char*>(m_p);
-        const char* from = reinterpret_cast<const char*>(p);
-        const size_t bytes = n * sizeof(WCHAR);
-        if (bytes >= 8 && bytes <= 16) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + bytes - 8, from + bytes - 8, 8);
-        } else if (bytes >= 4 && bytes < 8) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + bytes - 4, from + bytes - 4, 4);
-        } else if (bytes == 2) {
-            std::memcpy(to, from, 2);
-        } else if (bytes > 16) {
-            std::memcpy(to, from, bytes);
-        }
-        m_p += n;
-    }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     // A literal at the length the compiler knows.
     template <size_t N>
     void Put(const WCHAR (&text)[N])
@@ -72,14 +45,34 @@ public:
     }
 
 private:
+    // Makes the string longer by a step (at least nMore beyond what is
+    // written), so that the room is filled in place; the steps are short so
+    // that the zeros the string writes into its new length stay in cache.
+    void Grow(size_t nMore)
+    {
+        const size_t written = m_begin ? static_cast<size_t>(m_p - m_begin) : 0;
+        const size_t used = m_at + written;
+        const size_t length = used + std::max(nMore, kGrowStep);
+        if (length > m_out.capacity())
+            m_out.reserve(std::max(length, 2 * m_out.capacity()));
+        m_out.resize(length);
+        m_begin = m_out.data() + m_at;
+        m_p = m_begin + written;
+        m_end = m_out.data() + m_out.size();
+    }
+
+    static constexpr size_t kGrowStep = 960;
     CString::Storage& m_out;
+    const size_t m_at; // where this writer's text starts
+    WCHAR* m_begin = nullptr;
     WCHAR* m_p = nullptr;
+    WCHAR* m_end = nullptr;
 };
 
 // The most code units any one of the item's own pieces can become: a text
 // unit at most "&#65533;" (a pair of surrogates "&#1114111;", five a unit), an
 // attribute unit "&quot;"; and the literals of an item's own part.
-constexpr size_t kMostPerTextUnit = 8;
+constexpr size_t kMostPerTextUnit = kEntityMostPerUnit;
 constexpr size_t kMostPerAttributeUnit = 6;
 constexpr size_t kMostLiterals = 160;
 // Room beyond the last build's length: the most an item of usual lengths asks
@@ -91,14 +84,21 @@ constexpr size_t kLastItemRoom = 4096;
 // touched.
 void WriteAttribute(Writer& out, CString::View value)
 {
-    size_t run = 0;
-    for (size_t at = ScanFor(value.data(), 0, value.size(), '"', '"'); at < value.size();
-         at = ScanFor(value.data(), at + 1, value.size(), '"', '"')) {
-        out.Put(value.data() + run, at - run);
-        out.Put(_T("&quot;"));
-        run = at + 1;
-    }
-    out.Put(value.data() + run, value.size() - run);
+#if defined(TRESSLIN_SCAN_SSE2)
+    const __m128i quote = _mm_set1_epi16('"');
+    const auto hits = [quote](__m128i block) { return _mm_cmpeq_epi16(block, quote); };
+#else
+    const int hits = 0;
+#endif
+    out.At() = entity_detail::CopyMarked(
+        out.At(), value.data(), value.size(), hits, [](unsigned c) { return c != '"'; },
+        [](WCHAR*& to, size_t& i) {
+            static constexpr WCHAR kQuot[8] = {'&', 'q', 'u', 'o', 't', ';'};
+            std::memcpy(to, kQuot, sizeof kQuot);
+            to += 6;
+            ++i;
+            return true;
+        });
 }
 
 // Whether a link holds "file://"; looked for at each "f" only.
@@ -144,22 +144,23 @@ void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arr
     if (hasChildren) {
         out.Put(_T("<li class=\"item-has-children\">\r\n"));
         out.Indent(nLevel);
+        if (bLink)
+            out.Put(_T("<a href=\""));
+        else
+            out.Put(_T("<a href=\"#\">"));
+    } else if (bLink) {
+        out.Put(_T("<li><a href=\""));
     } else {
-        out.Put(_T("<li>"));
+        out.Put(_T("<li><a href=\"#\">"));
     }
 
-    if (!bLink) {
-        out.Put(_T("<a href=\"#\">"));
-    } else {
-        out.Put(_T("<a href=\""));
+    if (bLink) {
         WriteAttribute(out, link);
-        out.Put(_T("\""));
         if (!item.m_strTarget.IsEmpty()) {
-            out.Put(_T(" target=\""));
+            out.Put(_T("\" target=\""));
             WriteAttribute(out, item.m_strTarget.view());
-            out.Put(_T("\""));
         }
-        out.Put(_T(">"));
+        out.Put(_T("\">"));
     }
     if (!item.m_strIcon.IsEmpty()) {
         out.Put(_T("<i class=\"fa fa-"));
@@ -168,13 +169,12 @@ void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arr
     }
     // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
     // keeps its "&" escaped.
-    EncodeEntities(out, item.m_strText.view(), CString::View(_T("&nbsp;")));
+    out.At() = EncodeEntitiesInto(out.At(), item.m_strText.view(), CString::View(_T("&nbsp;")));
 
     if (hasChildren) {
         out.Put(_T("</a>\r\n"));
         out.Indent(nLevel);
         out.Put(_T("<ul class=\"sub-menu\">\r\n"));
-        out.Done();
         for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
             WriteItem(out, item.m_arrChildren.GetAt(i), nLevel + 1, arrFolders);
         out.Room(kMostLiterals + 4 * indent);
@@ -186,7 +186,6 @@ void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arr
         // A list item without children closes on the anchor's line.
         out.Put(_T("</a></li>\r\n"));
     }
-    out.Done();
 }
 
 // The lengths of the fragments last built, by the item array they came
@@ -257,9 +256,11 @@ CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders)
     const size_t last = g_lastLengths.Find(&arrItems);
     out.reserve(last ? last + kLastItemRoom : 0);
     out.append(_T("<div id=\"$ID$\" class=\"$ID$\">\r\n<ul class=\"multilevel-menu\">\r\n"));
-    Writer writer(out);
-    for (int i = 0; i < arrItems.GetSize(); ++i)
-        WriteItem(writer, arrItems.GetAt(i), 0, arrFolders);
+    {
+        Writer writer(out);
+        for (int i = 0; i < arrItems.GetSize(); ++i)
+            WriteItem(writer, arrItems.GetAt(i), 0, arrFolders);
+    }
     out.append(_T("</ul>\r\n</div>\r\n"));
     g_lastLengths.Keep(&arrItems, out.size());
     // Room reserved for a menu that has since shrunk much is given back.

@@ -69,27 +69,36 @@ inline size_t ScanFor(LPCWSTR pText, size_t nFrom, size_t nLength, WCHAR a, WCHA
         [&](size_t i) { return ScanForPortable(pText, i, nLength, a, b); });
 }
 
+namespace scan_detail {
+
+// Marks the code units of an 8-unit block that the entity encoder does not
+// pass on as they are (see ScanForEntity).
+struct EntityHits {
+    explicit EntityHits(bool bSpace)
+        // A space stands in for "&" when spaces pass: "&" is sought either way.
+        : amp(_mm_set1_epi16('&')), lt(_mm_set1_epi16('<')), gt(_mm_set1_epi16('>')),
+          space(_mm_set1_epi16(bSpace ? ' ' : '&')), high(_mm_set1_epi16(static_cast<short>(0xFF80))),
+          zero(_mm_setzero_si128()), ones(_mm_set1_epi16(-1))
+    {
+    }
+    __m128i operator()(__m128i block) const
+    {
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(block, amp), _mm_cmpeq_epi16(block, lt));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(block, gt));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(block, space));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(block, zero));
+        // 128 or more: some bit of 0xFF80 is set, so the masked unit is not 0.
+        return _mm_or_si128(hit, _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(block, high), zero), ones));
+    }
+    __m128i amp, lt, gt, space, high, zero, ones;
+};
+
+} // namespace scan_detail
+
 inline size_t ScanForEntity(LPCWSTR pText, size_t nFrom, size_t nLength, bool bSpace)
 {
-    // A space stands in for "&" when spaces pass: "&" is sought either way.
-    const __m128i amp = _mm_set1_epi16('&');
-    const __m128i lt = _mm_set1_epi16('<');
-    const __m128i gt = _mm_set1_epi16('>');
-    const __m128i space = _mm_set1_epi16(bSpace ? ' ' : '&');
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi16(-1);
-    return scan_detail::ScanBlocks(
-        pText, nFrom, nLength,
-        [&](__m128i block) {
-            __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(block, amp), _mm_cmpeq_epi16(block, lt));
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(block, gt));
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(block, space));
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(block, zero));
-            // 128 or more: some bit of 0xFF80 is set, so the masked unit is not 0.
-            return _mm_or_si128(hit, _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(block, high), zero), ones));
-        },
-        [&](size_t i) { return ScanForEntityPortable(pText, i, nLength, bSpace); });
+    return scan_detail::ScanBlocks(pText, nFrom, nLength, scan_detail::EntityHits(bSpace),
+                                   [&](size_t i) { return ScanForEntityPortable(pText, i, nLength, bSpace); });
 }
 
 #else

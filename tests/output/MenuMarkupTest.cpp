@@ -195,6 +195,40 @@ TEST(MenuMarkup, OneItemCases)
     }
 }
 
+// Texts, links, targets and icon names long enough to cross several blocks
+// of eight code units, with a character that changes at every place (and a
+// second three places on): each is written as it would be alone.
+TEST(MenuMarkup, EscapesAtEveryPlaceOfLongTexts)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } marks[] = {
+        {" ", "&nbsp;"}, {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\xC3\xA9", "&#233;"},
+        {"\xF0\x9F\x98\x80", "&#128512;"},
+    };
+    for (const auto& mark : marks) {
+        for (size_t length = 1; length <= 40; ++length) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string text, textOut, attribute, attributeOut;
+                for (size_t i = 0; i < length; ++i) {
+                    const bool marked = i == at || i == at + 3;
+                    text += marked ? mark.in : "x";
+                    textOut += marked ? mark.out : "x";
+                    attribute += marked ? "\"" : "y";
+                    attributeOut += marked ? "&quot;" : "y";
+                }
+                const std::string line = "<li><a href=\"" + attributeOut + "\" target=\"" + attributeOut +
+                                         "\"><i class=\"fa fa-" + attributeOut + " panel-icon\">&nbsp;</i>" +
+                                         textOut + "</a></li>";
+                EXPECT_EQ(HtmlOf({{text.c_str(), attribute.c_str(), attribute.c_str(), attribute.c_str()}}),
+                          OneItem(line.c_str()))
+                    << mark.out << " " << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(MenuMarkup, CharactersOf128AndMoreBecomeDecimalReferences)
 {
     // U+00E9, U+20AC and U+1F600 (a surrogate pair, one reference).
