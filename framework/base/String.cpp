@@ -188,7 +188,7 @@ using Storage = CString::Storage;
 
 // What stands between "%" and the argument: the flags, the width and the
 // conversion letter (the length letters are read past and dropped).
-struct FormatSpec {
+struct ConversionFormat {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -199,27 +199,27 @@ struct FormatSpec {
 
 // Reads a conversion from just after its "%"; p is left on the conversion
 // letter, or on the terminating zero of a format that ends early.
-FormatSpec ReadFormatSpec(LPCWSTR& p)
+ConversionFormat ReadConversion(LPCWSTR& p)
 {
-    FormatSpec spec;
+    ConversionFormat format;
     for (;; ++p) {
         if (*p == '-')
-            spec.left = true;
+            format.left = true;
         else if (*p == '0')
-            spec.zero = true;
+            format.zero = true;
         else if (*p == '+')
-            spec.plus = true;
+            format.plus = true;
         else if (*p == ' ')
-            spec.space = true;
+            format.space = true;
         else
             break;
     }
     while (*p >= '0' && *p <= '9')
-        spec.width = spec.width * 10 + (*p++ - '0');
+        format.width = format.width * 10 + (*p++ - '0');
     while (*p == 'h' || *p == 'l' || *p == 'I' || *p == '6' || *p == '4')
         ++p;
-    spec.conversion = *p;
-    return spec;
+    format.conversion = *p;
+    return format;
 }
 
 // A number's digits, the least significant first, and its sign (0 for none).
@@ -229,7 +229,7 @@ struct FormattedNumber {
     WCHAR sign = 0;
 };
 
-FormattedNumber SignedDecimal(const FormatArg& arg, const FormatSpec& spec)
+FormattedNumber SignedDecimal(const FormatArg& arg, const ConversionFormat& format)
 {
     FormattedNumber number;
     // An unsigned argument printed with %d shows as the signed 32-bit value.
@@ -237,9 +237,9 @@ FormattedNumber SignedDecimal(const FormatArg& arg, const FormatSpec& spec)
     uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     if (v < 0)
         number.sign = '-';
-    else if (spec.plus)
+    else if (format.plus)
         number.sign = '+';
-    else if (spec.space)
+    else if (format.space)
         number.sign = ' ';
     do {
         number.digits[number.n++] = static_cast<WCHAR>('0' + mag % 10);
@@ -266,58 +266,58 @@ FormattedNumber UnsignedDigits(const FormatArg& arg, WCHAR conversion)
 
 // A number padded to the width: spaces before it, zeros after its sign, or
 // spaces after it when left-aligned.
-void AppendNumber(Storage& out, FormattedNumber number, const FormatSpec& spec)
+void AppendNumber(Storage& out, FormattedNumber number, const ConversionFormat& format)
 {
     int len = number.n + (number.sign ? 1 : 0);
-    int pad = spec.width > len ? spec.width - len : 0;
-    if (!spec.left && !spec.zero)
+    int pad = format.width > len ? format.width - len : 0;
+    if (!format.left && !format.zero)
         out.append(static_cast<size_t>(pad), ' ');
     if (number.sign)
         out.push_back(number.sign);
-    if (!spec.left && spec.zero)
+    if (!format.left && format.zero)
         out.append(static_cast<size_t>(pad), '0');
     while (number.n > 0)
         out.push_back(number.digits[--number.n]);
-    if (spec.left)
+    if (format.left)
         out.append(static_cast<size_t>(pad), ' ');
 }
 
 // A text padded with spaces to the width; "0" pads texts with spaces too.
-void AppendText(Storage& out, CString::View text, const FormatSpec& spec)
+void AppendText(Storage& out, CString::View text, const ConversionFormat& format)
 {
     int len = static_cast<int>(text.size());
-    int pad = spec.width > len ? spec.width - len : 0;
-    if (!spec.left)
+    int pad = format.width > len ? format.width - len : 0;
+    if (!format.left)
         out.append(static_cast<size_t>(pad), ' ');
     out.append(text.data(), text.size());
-    if (spec.left)
+    if (format.left)
         out.append(static_cast<size_t>(pad), ' ');
 }
 
-void AppendConversion(Storage& out, const FormatSpec& spec, const FormatArg& arg)
+void AppendConversion(Storage& out, const ConversionFormat& format, const FormatArg& arg)
 {
-    switch (spec.conversion) {
+    switch (format.conversion) {
     case 'd':
     case 'i':
-        AppendNumber(out, SignedDecimal(arg, spec), spec);
+        AppendNumber(out, SignedDecimal(arg, format), format);
         break;
     case 'u':
     case 'x':
     case 'X':
-        AppendNumber(out, UnsignedDigits(arg, spec.conversion), spec);
+        AppendNumber(out, UnsignedDigits(arg, format.conversion), format);
         break;
     case 'c': {
         const WCHAR ch = static_cast<WCHAR>(arg.i);
-        AppendText(out, CString::View(&ch, 1), spec);
+        AppendText(out, CString::View(&ch, 1), format);
         break;
     }
     case 's':
-        AppendText(out, arg.text ? CString::View(arg.text) : CString::View(), spec);
+        AppendText(out, arg.text ? CString::View(arg.text) : CString::View(), format);
         break;
     default: {
         // Unknown conversion: written as it stands.
-        const WCHAR unknown[] = {'%', spec.conversion};
-        AppendText(out, CString::View(unknown, 2), spec);
+        const WCHAR unknown[] = {'%', format.conversion};
+        AppendText(out, CString::View(unknown, 2), format);
         break;
     }
     }
@@ -347,12 +347,12 @@ void CString::AppendFormatList(LPCWSTR pszFormat, const FormatArg* args, size_t 
             m_str.push_back('%');
             continue;
         }
-        const FormatSpec spec = ReadFormatSpec(p);
+        const ConversionFormat format = ReadConversion(p);
         if (!*p)
             break;
         // An argument too few formats as a zero or an empty text.
         static const FormatArg missing;
-        AppendConversion(m_str, spec, next < count ? args[next++] : missing);
+        AppendConversion(m_str, format, next < count ? args[next++] : missing);
     }
 }
 
