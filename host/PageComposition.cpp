@@ -15,22 +15,6 @@ std::string ReplaceId(const CString& text, const std::string& strName)
     return WideToUtf8(copy);
 }
 
-// A text as the value of a double-quoted attribute.
-std::string AttributeValue(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The script element that loads the accessibility script with its settings.
 std::string AccessibleScriptElement(const PageParts& parts, const std::string& strName)
 {
@@ -96,6 +80,21 @@ bool IsBlank(char c)
 }
 
 } // namespace
+
+std::string AttributeValue(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 
 std::string ComposePage(const PageParts& parts, const std::string& strName)
 {

@@ -38,6 +38,10 @@ struct PageParts {
 };
 
 // A page of its own holding the menu.
+// A text as the value of a double-quoted attribute, or as element text:
+// "&", "\"", "<" and ">" written as entities.
+std::string AttributeValue(const std::string& text);
+
 std::string ComposePage(const PageParts& parts, const std::string& strName);
 
 // Where a page of the user's takes the menu: the first marker comment

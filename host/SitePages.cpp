@@ -3,6 +3,7 @@
 #include "framework/base/Convert.h"
 #include "host/FileIO.h"
 #include "host/HostError.h"
+#include "host/PageComposition.h"
 #include "host/SiteUrls.h"
 
 #include <algorithm>
@@ -33,20 +34,10 @@ bool IsWithin(const fs::path& inner, const fs::path& outer)
     return true;
 }
 
-// Markup for a title: the name's entities decoded, then "&", "<" and ">"
-// written as entities.
+// Markup for a title: the name's entities decoded, then written as text.
 std::string TitleText(const CString& strName)
 {
-    std::string out;
-    for (char c : WideToUtf8(DecodeAttribute(strName))) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return AttributeValue(WideToUtf8(DecodeAttribute(strName)));
 }
 
 } // namespace
