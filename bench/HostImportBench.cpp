@@ -4,9 +4,9 @@
 // the time per element is reported so that a quadratic step shows as growth
 // from one size to the next.
 #include "framework/base/Convert.h"
-#include "host/MenuJson.h"
-#include "host/ModuleLoader.h"
-#include "host/SmartLinks.h"
+#include "host/json/MenuJson.h"
+#include "host/module/ModuleLoader.h"
+#include "host/publish/SiteMap.h"
 #include "site/XmlDocument.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "extension/OrvaneExtension.h"
 #include "framework/base/Archive.h"
 #include "framework/base/File.h"
-#include "host/Commands.h"
+#include "host/cli/Commands.h"
 
 #include <nlohmann/json.hpp>
 

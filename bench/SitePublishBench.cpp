@@ -3,7 +3,7 @@
 // point; beside it the least a site publish does: the same pages read, one
 // fixed fragment put at the marker, each page written the same safe way.
 #include "BenchCase.h"
-#include "host/FileIO.h"
+#include "host/files/FileIO.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 // The host tool's JSON import from untrusted text: a menu built from JSON is
 // either refused with an input error or stored as a record that loads again.
-#include "host/HostError.h"
-#include "host/MenuFile.h"
-#include "host/MenuJson.h"
-#include "host/ModuleLoader.h"
+#include "host/files/HostError.h"
+#include "host/module/MenuFile.h"
+#include "host/json/MenuJson.h"
+#include "host/module/ModuleLoader.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,12 +4,12 @@
 // written into a folder of the target's own; the publish either fails with an
 // input error or writes a complete page and leaves no temporary file.
 #include "framework/base/Convert.h"
-#include "host/FileIO.h"
-#include "host/HostError.h"
-#include "host/MenuFile.h"
-#include "host/MenuJson.h"
-#include "host/ModuleLoader.h"
-#include "host/PublishRoad.h"
+#include "host/files/FileIO.h"
+#include "host/files/HostError.h"
+#include "host/module/MenuFile.h"
+#include "host/json/MenuJson.h"
+#include "host/module/ModuleLoader.h"
+#include "host/publish/PublishRoad.h"
 
 #include <cstdlib>
 #include <filesystem>

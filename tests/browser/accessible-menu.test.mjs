@@ -94,7 +94,7 @@ test('the published script is the source file, and the page without the option d
     const without = publish(work.folder(), null).site;
     assert.deepEqual(readdirSync(withOption).sort(), [...readdirSync(without), 'tresslin-accessible.js'].sort());
     assert.deepEqual(readFileSync(join(withOption, 'tresslin-accessible.js')),
-        readFileSync(join(repository, 'host', 'AccessibleMenu.js')));
+        readFileSync(join(repository, 'host', 'publish', 'AccessibleMenu.js')));
     const plain = readFileSync(join(without, 'index.html'), 'utf8');
     for (const absent of ['tresslin-accessible', 'lang=', '<main>', '<h1', 'role=', 'aria-'])
         assert.equal(plain.includes(absent), false, absent);

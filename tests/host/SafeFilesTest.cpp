@@ -2,7 +2,7 @@
 // its way, inputs too large or never ending, and interruptions mid-write.
 #include "HostTool.h"
 
-#include "host/FileIO.h"
+#include "host/files/FileIO.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,9 +3,9 @@
 #include "HostTool.h"
 
 #include "framework/base/Convert.h"
-#include "host/PublishRoad.h"
-#include "host/SitePages.h"
-#include "host/SiteUrls.h"
+#include "host/publish/PublishRoad.h"
+#include "host/publish/SitePages.h"
+#include "host/publish/SiteUrls.h"
 
 #include <algorithm>
 #include <filesystem>

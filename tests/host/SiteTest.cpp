@@ -2,7 +2,7 @@
 #include "HostTool.h"
 
 #include "framework/base/Convert.h"
-#include "host/SiteLimit.h"
+#include "host/publish/SiteLimit.h"
 #include "site/XmlDocument.h"
 
 #include <algorithm>

@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a project header from a layer above its own.
 
-The layers, bottom up, and what each may include (besides itself):
+The layers, bottom up, and what each may include besides itself:
 
-    framework/base
+    layer              may include
+    -----------------  ------------------------------------------------------
+    framework/base     -
     framework/canvas   framework/base
     framework/win      framework/base, framework/canvas
     model              the framework
-    site, output,      the framework, model; output also the site document
-    icons, designview  site/XmlDocument.h, designview also icons (glyphs)
+    site               the framework, model
+    output             the framework, model, and site/XmlDocument.h
+    icons              the framework, model
+    designview         the framework, model, icons (glyphs)
     extension          everything above
     controls           the framework alone
     ui                 the framework, model, site, icons, extension, controls,
                        and output/FileLink.h (the file-link rule)
-    host               the framework, model, and the extension's public header
-                       extension/OrvaneExtension.h with the site document's
+    host/files         the framework, model, extension/OrvaneExtension.h and
+                       site/XmlDocument.h (the host's share of the module)
+    host/module        the same, and host/files
+    host/json          the same, and host/files, host/module
+    host/publish       the same, and host/files, host/module
+    host/cli           the same, and every wing of the host
 
 Usage: check_includes.py SOURCE_DIR. Prints each upward include as
 FILE:LINE: FOLDER may not include HEADER, and exits 1 when there is one.
@@ -37,7 +45,12 @@ ALLOWED = {
     "extension": BASE | {"site", "output", "icons", "designview", "extension"},
     "controls": FRAMEWORK | {"controls"},
     "ui": BASE | {"site", "icons", "extension", "controls", "ui"},
-    "host": BASE | {"host"},
+    # The host's wings, bottom up: each includes only those listed before it.
+    "host/files": BASE | {"host/files"},
+    "host/module": BASE | {"host/files", "host/module"},
+    "host/json": BASE | {"host/files", "host/module", "host/json"},
+    "host/publish": BASE | {"host/files", "host/module", "host/publish"},
+    "host/cli": BASE | {"host/files", "host/module", "host/json", "host/publish", "host/cli"},
 }
 # Single headers a folder may include from a layer it may not otherwise use:
 # the host reads the object's public members, the site document among them;
@@ -46,8 +59,10 @@ ALLOWED = {
 ALLOWED_HEADERS = {
     "output": {"site/XmlDocument.h"},
     "ui": {"output/FileLink.h"},
-    "host": {"extension/OrvaneExtension.h", "site/XmlDocument.h"},
 }
+HOST_HEADERS = {"extension/OrvaneExtension.h", "site/XmlDocument.h"}
+for wing in [layer for layer in ALLOWED if layer.startswith("host/")]:
+    ALLOWED_HEADERS[wing] = HOST_HEADERS
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

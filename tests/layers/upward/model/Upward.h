@@ -1,3 +1,3 @@
 // A model file that reaches up into the host.
 #include "framework/base/String.h"
-#include "host/MenuFile.h"
+#include "host/module/MenuFile.h"

@@ -1,0 +1,199 @@
+// The command table, the help texts and the dispatch with its exit statuses.
+#include "framework/base/Exceptions.h"
+#include "host/cli/Commands.h"
+#include "host/files/FileIO.h"
+#include "host/files/HostError.h"
+
+#include <cstdio>
+#include <new>
+
+// The commands, in the order --help lists them. To add one, define
+//     extern const CommandInfo kDrawCommand = {"draw", ...};
+// in a file of its own in host/ (host/CMakeLists.txt builds every host/*.cpp)
+// and add its line, X(kDrawCommand), here.
+#define TRESSLIN_COMMANDS(X) \
+    X(kNewCommand)           \
+    X(kExportCommand)        \
+    X(kImportCommand)        \
+    X(kPrintCommand)         \
+    X(kSiteCommand)          \
+    X(kPublishCommand)       \
+    X(kDrawCommand)          \
+    X(kEditCommand)
+
+#define TRESSLIN_DECLARE_COMMAND(command) extern const CommandInfo command;
+TRESSLIN_COMMANDS(TRESSLIN_DECLARE_COMMAND)
+
+namespace {
+
+#define TRESSLIN_LIST_COMMAND(command) &command,
+const CommandInfo* const kCommands[] = {TRESSLIN_COMMANDS(TRESSLIN_LIST_COMMAND)};
+
+const std::vector<OptionInfo> kCommonOptions = {
+    {"--module", "PATH", "the module to load (default: the one beside the tool)"},
+    {"--help", nullptr, "shows this help"},
+};
+
+const CommandInfo* FindCommand(const std::string& strName)
+{
+    for (const CommandInfo* pInfo : kCommands) {
+        if (strName == pInfo->pszName)
+            return pInfo;
+    }
+    return nullptr;
+}
+
+std::string Pad(std::string text, size_t nWidth)
+{
+    if (text.size() < nWidth)
+        text.append(nWidth - text.size(), ' ');
+    else
+        text += "  ";
+    return text;
+}
+
+std::string GeneralHelp()
+{
+    std::string out = "Usage: tresslin COMMAND ARGUMENTS [OPTIONS]\n"
+                      "Loads the Tresslin module and drives menu objects through its exports.\n\nCommands:\n";
+    for (const CommandInfo* pInfo : kCommands)
+        out += "  " + Pad(std::string(pInfo->pszName) + " " + pInfo->pszArguments, 26) + pInfo->pszSummary + "\n";
+    out += "\nEvery command takes --module PATH (the module to load; default: the one\n"
+           "beside the tool) and --help. A path of - reads standard input (and, for a\n"
+           "menu that is written, writes standard output).\n"
+           "tresslin COMMAND --help shows a command's options; tresslin --version its version.\n"
+           "Exit status: 0 on success, 1 for a bad input, 2 for a bad command line.\n";
+    return out;
+}
+
+std::string CommandHelp(const CommandInfo& info)
+{
+    std::string out = std::string("Usage: tresslin ") + info.pszName + " " + info.pszArguments + " [OPTIONS]\n" +
+                      info.pszSummary + ".\n";
+    if (info.pszDetails)
+        out += std::string("\n") + info.pszDetails + "\n";
+    out += "\nOptions:\n";
+    std::vector<OptionInfo> options = info.options;
+    options.insert(options.end(), kCommonOptions.begin(), kCommonOptions.end());
+    for (const OptionInfo& option : options) {
+        std::string head = option.pszName;
+        if (option.pszValue)
+            head += std::string(" ") + option.pszValue;
+        out += "  " + Pad(head, 24) + option.pszHelp + "\n";
+    }
+    return out;
+}
+
+// True when --help stands among the options (before any "--").
+bool AsksForHelp(const std::vector<std::string>& words)
+{
+    for (const std::string& word : words) {
+        if (word == "--")
+            return false;
+        if (word == "--help")
+            return true;
+    }
+    return false;
+}
+
+int Run(const std::vector<std::string>& words, std::string& strStdout)
+{
+    if (words.empty())
+        throw UsageError("no command (see tresslin --help)");
+    const std::string& command = words[0];
+    if (command == "--help" || command == "-h") {
+        strStdout += GeneralHelp();
+        return 0;
+    }
+    if (command == "--version") {
+        if (words.size() > 1)
+            throw UsageError("--version: unexpected argument \"" + words[1] + "\" (usage: tresslin --version)");
+        strStdout += "tresslin " TRESSLIN_VERSION "\n";
+        return 0;
+    }
+    const CommandInfo* pInfo = FindCommand(command);
+    if (!pInfo) {
+        if (!command.empty() && command[0] == '-' && !IsNegativeNumber(command))
+            throw UsageError("the command comes first, not the option " + command + " (see tresslin --help)");
+        throw UsageError("unknown command \"" + command + "\" (see tresslin --help)");
+    }
+    std::vector<std::string> rest(words.begin() + 1, words.end());
+    if (AsksForHelp(rest)) {
+        strStdout += CommandHelp(*pInfo);
+        return 0;
+    }
+    std::vector<OptionInfo> options = pInfo->options;
+    options.insert(options.end(), kCommonOptions.begin(), kCommonOptions.end());
+    Invocation invocation = ParseArguments(rest, options, command);
+    const size_t count = invocation.positionals.size();
+    const std::string usage = std::string(" (usage: tresslin ") + pInfo->pszName + " " + pInfo->pszArguments + ")";
+    if (count < pInfo->nMinPositionals)
+        throw UsageError(command + ": missing arguments" + usage);
+    if (count > pInfo->nMaxPositionals)
+        throw UsageError(command + ": unexpected argument \"" + invocation.positionals[pInfo->nMaxPositionals] + "\"" + usage);
+    pInfo->pfnRun(invocation, strStdout);
+    return 0;
+}
+
+// Every control character becomes its JSON escape ("\u001b"), so that what a
+// message quotes of its input cannot end the line or drive the terminal. C1
+// controls (U+0080 to U+009F) are escaped too, as some terminals act on them.
+std::string OneLine(const std::string& strLine)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(strLine.size());
+    for (size_t i = 0; i < strLine.size(); ++i) {
+        auto c = static_cast<unsigned char>(strLine[i]);
+        unsigned control = 0x100;
+        if (c < 0x20 || c == 0x7F)
+            control = c;
+        else if (c == 0xC2 && i + 1 < strLine.size() && static_cast<unsigned char>(strLine[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(strLine[i + 1]) <= 0x9F)
+            control = static_cast<unsigned char>(strLine[++i]);
+        if (control == 0x100) {
+            line += strLine[i];
+            continue;
+        }
+        line += "\\u00";
+        line += kHex[control >> 4];
+        line += kHex[control & 0xF];
+    }
+    return line;
+}
+
+void ReportError(const std::string& strLine)
+{
+    std::string line = OneLine(strLine) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+void ReportOutOfMemory()
+{
+    const std::string& source = CurrentSource();
+    ReportError(source.empty() ? "tresslin: out of memory" : source + ": out of memory");
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& words, std::string& strStdout)
+{
+    try {
+        return Run(words, strStdout);
+    } catch (const UsageError& e) {
+        ReportError(std::string("tresslin: ") + e.what());
+        return 2;
+    } catch (const InputError& e) {
+        ReportError(e.what());
+    } catch (const CMemoryException&) {
+        ReportOutOfMemory();
+    } catch (const CException& e) {
+        ReportError(std::string("tresslin: ") + e.What());
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+    } catch (const std::exception& e) {
+        ReportError(std::string("tresslin: ") + e.what());
+    }
+    return 1;
+}

@@ -1,0 +1,44 @@
+// The commands of the tool. Each is one CommandInfo, defined in the file that
+// holds its handler and listed in the table of CommandTable.cpp.
+#pragma once
+
+#include "host/cli/CommandLine.h"
+#include "host/module/ModuleLoader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CommandInfo {
+    const char* pszName;
+    const char* pszArguments; // "MENU WHAT [ARG]", for the usage line
+    const char* pszSummary;   // one line for the list of commands
+    const char* pszDetails;   // more lines for COMMAND --help, or null
+    size_t nMinPositionals;
+    size_t nMaxPositionals;
+    std::vector<OptionInfo> options; // besides --module and --help, which every command takes
+    // Runs the command; what it prints goes into strStdout, which the tool
+    // writes out only when the command succeeds.
+    void (*pfnRun)(const Invocation& invocation, std::string& strStdout);
+};
+
+// The options of print, publish and draw that hand host state to the object.
+// (A function, so that command tables in other files may use it while they
+// are initialised.)
+std::vector<OptionInfo> HostOptions();
+
+// The module that --module names, or the one beside the tool.
+std::unique_ptr<Module> LoadModule(const Invocation& invocation);
+
+// Hands the object what the host options say, in this order: SetPublishFolders
+// (--folders), SetSiteStructure (--site), SetID (--id), LoadBreakpointData
+// (--load-breakpoint). Raises InputError for a file that cannot be read and
+// UsageError for a malformed number.
+void ApplyHostOptions(COrvaneExtension& object, const Invocation& invocation);
+// Checks the numbers of the host options before anything is loaded.
+void CheckHostOptions(const Invocation& invocation);
+
+// The entry point: runs the command that the words name (the words after
+// the program's name) and returns the exit status. Errors go to standard
+// error as one line; strStdout is to be written only for status 0.
+int RunTool(const std::vector<std::string>& words, std::string& strStdout);

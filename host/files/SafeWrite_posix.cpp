@@ -1,0 +1,112 @@
+#include "host/files/SafeWrite.h"
+
+#include "host/files/HostError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+extern "C" void RemovePendingOnSignal(int nSignal)
+{
+    if (safe_write::g_bPending)
+        ::unlink(safe_write::g_szPending);
+    std::signal(nSignal, SIG_DFL);
+    std::raise(nSignal);
+}
+
+} // namespace
+
+void safe_write::InstallInterruptHandlers()
+{
+    static const bool installed = [] {
+        for (int nSignal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction previous {};
+            ::sigaction(nSignal, nullptr, &previous);
+            if (previous.sa_handler == SIG_IGN)
+                continue; // started to ignore it (nohup): keep it so
+            struct sigaction action {};
+            action.sa_handler = RemovePendingOnSignal;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(nSignal, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+bool PendingFile::CreateTemporary(const std::filesystem::path& temporary)
+{
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw InputError(m_strName, "cannot create the file (" + ErrnoText(errno) + ")");
+    }
+    m_fd = fd;
+    // A replaced file keeps its owner and group where the process may set
+    // them (root; the group alone for a member of it), as editors do, and
+    // then its permission bits, which a change of owner may have cleared. A
+    // replaced link has none of these to keep.
+    struct stat info;
+    if (::lstat(m_target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (::fchown(fd, info.st_uid, info.st_gid) != 0)
+            (void)!::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+        ::fchmod(fd, info.st_mode & 07777);
+    }
+    return true;
+}
+
+void PendingFile::RefuseReadOnlyTarget() const
+{
+    // As cp refuses a file it may not write; a file without any write bit is
+    // refused for root as well, who may write anything. A link that is
+    // replaced itself is judged as a link, not by what it points to.
+    struct stat info;
+    if (::lstat(m_target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    if ((info.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)
+        throw InputError(m_strName, "cannot replace the file (it is read-only)");
+}
+
+bool PendingFile::CloseHandle()
+{
+    if (m_fd < 0)
+        return true;
+    bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    return closed;
+}
+
+void PendingFile::Write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(m_fd, bytes.data(), std::min<size_t>(bytes.size(), 1u << 30));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InputError(m_strName, "cannot write the file (" + ErrnoText(errno) + ")");
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void PendingFile::ReplaceTarget()
+{
+    if (::fsync(m_fd) != 0 || !CloseHandle())
+        throw InputError(m_strName, "cannot write the file (" + ErrnoText(errno) + ")");
+    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        throw InputError(m_strName, "cannot replace the file (" + ErrnoText(errno) + ")");
+    std::filesystem::path folder = m_target.parent_path();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}

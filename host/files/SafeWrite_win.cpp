@@ -1,0 +1,82 @@
+#include "host/files/SafeWrite.h"
+
+#include "host/files/HostError.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <windows.h>
+
+namespace {
+
+std::string LastErrorText()
+{
+    return std::system_category().message(static_cast<int>(GetLastError()));
+}
+
+BOOL WINAPI RemovePendingOnInterrupt(DWORD)
+{
+    if (safe_write::g_bPending)
+        DeleteFileW(safe_write::g_szPending);
+    return FALSE; // the default handler ends the process
+}
+
+} // namespace
+
+void safe_write::InstallInterruptHandlers()
+{
+    static const bool installed = [] {
+        SetConsoleCtrlHandler(RemovePendingOnInterrupt, TRUE);
+        return true;
+    }();
+    (void)installed;
+}
+
+void PendingFile::RefuseReadOnlyTarget() const
+{
+    const DWORD attributes = GetFileAttributesW(m_target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        throw InputError(m_strName, "cannot replace the file (it is read-only)");
+}
+
+bool PendingFile::CreateTemporary(const std::filesystem::path& temporary)
+{
+    HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_EXISTS)
+            return false;
+        throw InputError(m_strName, "cannot create the file (" + LastErrorText() + ")");
+    }
+    m_handle = handle;
+    return true;
+}
+
+bool PendingFile::CloseHandle()
+{
+    if (m_handle == nullptr)
+        return true;
+    bool closed = ::CloseHandle(static_cast<HANDLE>(m_handle)) != 0;
+    m_handle = nullptr;
+    return closed;
+}
+
+void PendingFile::Write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(static_cast<HANDLE>(m_handle), bytes.data(), chunk, &written, nullptr))
+            throw InputError(m_strName, "cannot write the file (" + LastErrorText() + ")");
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void PendingFile::ReplaceTarget()
+{
+    if (!FlushFileBuffers(static_cast<HANDLE>(m_handle)) || !CloseHandle())
+        throw InputError(m_strName, "cannot write the file (" + LastErrorText() + ")");
+    if (!MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw InputError(m_strName, "cannot replace the file (" + LastErrorText() + ")");
+}

@@ -1,0 +1,171 @@
+#include "host/publish/PageComposition.h"
+
+#include "framework/base/Convert.h"
+
+#include <algorithm>
+
+const char kAccessibleScriptName[] = "tresslin-accessible.js";
+
+namespace {
+
+std::string ReplaceId(const CString& text, const std::string& strName)
+{
+    CString copy = text;
+    copy.Replace(_T("$ID$"), Utf8ToWide(strName));
+    return WideToUtf8(copy);
+}
+
+// The script element that loads the accessibility script with its settings.
+std::string AccessibleScriptElement(const PageParts& parts, const std::string& strName)
+{
+    const AccessibleSettings& accessible = parts.accessible;
+    std::string element = "<script src=\"" + parts.strAccessibleScript + "\" data-menu=\"" + strName +
+                          "\" data-label=\"" + AttributeValue(accessible.strLabel) + "\"";
+    if (!accessible.strCurrent.empty())
+        element += " data-current=\"" + AttributeValue(accessible.strCurrent) + "\"";
+    return element + "></script>\r\n";
+}
+
+// The resource links and the style element, which stand in the head.
+std::string HeadParts(const PageParts& parts, const std::string& strName)
+{
+    std::string head;
+    for (const std::string& sheet : parts.styleSheets)
+        head += "<link rel=\"stylesheet\" href=\"" + sheet + "\">\r\n";
+    for (const std::string& script : parts.scripts)
+        head += "<script src=\"" + script + "\"></script>\r\n";
+    head += "<style>\r\n" + ReplaceId(parts.strCSS, strName);
+    for (const auto& [nMaxWidth, rule] : parts.breakpointRules)
+        head += "@media (max-width: " + std::to_string(nMaxWidth) + "px)\r\n{\r\n" + ReplaceId(rule, strName) + "}\r\n";
+    return head + "</style>\r\n";
+}
+
+// The scripts that end the body.
+std::string BodyEndParts(const PageParts& parts, const std::string& strName)
+{
+    std::string end = "<script>\r\n$(document).ready(function()\r\n{\r\n" + ReplaceId(parts.strScript, strName) +
+                      "});\r\n</script>\r\n";
+    if (parts.accessible.bOn)
+        end += AccessibleScriptElement(parts, strName);
+    return end;
+}
+
+// The offset of the first (or last) tag text in the page, letters compared
+// without case; npos when there is none.
+size_t FindTag(std::string_view page, std::string_view tag, bool bLast)
+{
+    size_t found = std::string_view::npos;
+    for (size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+        if (page.size() - at < tag.size())
+            break;
+        bool bSame = true;
+        for (size_t i = 0; i < tag.size() && bSame; ++i) {
+            char c = page[at + i];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
+            bSame = c == tag[i];
+        }
+        if (bSame) {
+            found = at;
+            if (!bLast)
+                break;
+        }
+    }
+    return found;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+} // namespace
+
+std::string AttributeValue(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string ComposePage(const PageParts& parts, const std::string& strName)
+{
+    const AccessibleSettings& accessible = parts.accessible;
+    const std::string& title = parts.strTitle.empty() ? strName : parts.strTitle;
+    // Every line of the page ends in CR LF, as the module's texts do.
+    std::string page = std::string("<!DOCTYPE html>\r\n") + (accessible.bOn ? "<html lang=\"en\">" : "<html>") +
+                       "\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+                       "<title>" + title + "</title>\r\n";
+    page += HeadParts(parts, strName);
+    page += "</head>\r\n<body>\r\n";
+    // The heading names the page for screen readers; on screen the menu stands alone.
+    if (accessible.bOn)
+        page += "<main>\r\n<h1 style=\"position: absolute; width: 1px; height: 1px; overflow: hidden; "
+                "clip: rect(0 0 0 0); white-space: nowrap;\">" + title + "</h1>\r\n";
+    page += ReplaceId(parts.strHtml, strName);
+    if (accessible.bOn)
+        page += "</main>\r\n";
+    page += BodyEndParts(parts, strName);
+    page += "</body>\r\n</html>\r\n";
+    return page;
+}
+
+PageMarks FindPageMarks(std::string_view page)
+{
+    PageMarks marks;
+    const std::string_view word = "tresslin-menu";
+    for (size_t at = page.find("<!--"); at != std::string_view::npos; at = page.find("<!--", at + 1)) {
+        size_t pos = at + 4;
+        while (pos < page.size() && IsBlank(page[pos]))
+            ++pos;
+        if (page.substr(pos, word.size()) != word)
+            continue;
+        pos += word.size();
+        while (pos < page.size() && IsBlank(page[pos]))
+            ++pos;
+        if (page.substr(pos, 3) != "-->")
+            continue;
+        marks.nMarker = at;
+        marks.nMarkerLength = pos + 3 - at;
+        break;
+    }
+    marks.nHeadEnd = FindTag(page, "</head>", false);
+    marks.nBodyEnd = FindTag(page, "</body>", true);
+    return marks;
+}
+
+std::string ComposeIntoPage(std::string_view page, const PageMarks& marks, const PageParts& parts,
+                            const std::string& strName)
+{
+    // The three places in the order they stand in the page.
+    struct Insert {
+        size_t nAt;
+        size_t nSkip;
+        std::string text;
+    };
+    std::vector<Insert> inserts = {
+        {marks.nHeadEnd, 0, HeadParts(parts, strName)},
+        {marks.nMarker, marks.nMarkerLength, ReplaceId(parts.strHtml, strName)},
+        {marks.nBodyEnd, 0, BodyEndParts(parts, strName)},
+    };
+    std::sort(inserts.begin(), inserts.end(), [](const Insert& a, const Insert& b) { return a.nAt < b.nAt; });
+    std::string out;
+    out.reserve(page.size() + inserts[0].text.size() + inserts[1].text.size() + inserts[2].text.size());
+    size_t run = 0;
+    for (const Insert& insert : inserts) {
+        out.append(page.substr(run, insert.nAt - run));
+        out += insert.text;
+        run = insert.nAt + insert.nSkip;
+    }
+    out.append(page.substr(run));
+    return out;
+}

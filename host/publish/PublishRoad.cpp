@@ -1,0 +1,341 @@
+#include "host/publish/PublishRoad.h"
+
+#include "framework/base/Array.h"
+#include "framework/base/Convert.h"
+#include "host/files/FileIO.h"
+#include "host/files/HostError.h"
+#include "host/publish/SiteUrls.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace {
+
+#ifdef _WIN32
+const WCHAR kSeparator[] = _T("\\");
+#else
+const WCHAR kSeparator[] = _T("/");
+#endif
+
+namespace fs = std::filesystem;
+
+bool EndsWith(const std::string& text, const char* pszEnd)
+{
+    std::string end(pszEnd);
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A name that can only mean a file inside the publish folder.
+bool IsPlainFileName(const std::string& strName)
+{
+    return !strName.empty() && strName != "." && strName != ".." && strName.find_first_of("/\\:") == std::string::npos;
+}
+
+std::vector<std::string> Names(const CStringArray& names)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < names.GetSize(); ++i)
+        out.push_back(WideToUtf8(names.GetAt(i)));
+    return out;
+}
+
+fs::path InFolder(const fs::path& folder, const std::string& strPath)
+{
+    return folder / PathFromUtf8(strPath);
+}
+
+// Paths inside the publish folder as the file system tells them apart: on
+// Windows letter case aside.
+std::string PathKey(std::string strPath)
+{
+#ifdef _WIN32
+    for (char& c : strPath) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    }
+    std::replace(strPath.begin(), strPath.end(), '\\', '/');
+#endif
+    return strPath;
+}
+
+// The file a published link ("./files/a.pdf") names inside the folder.
+std::string PublishedFilePath(const CString& strLink)
+{
+    std::string path = WideToUtf8(strLink);
+    while (path.rfind("./", 0) == 0)
+        path.erase(0, 2);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return PercentDecoded(path);
+}
+
+bool IsFileLink(const CString& strLink)
+{
+    return strLink.Find(_T("file://")) >= 0;
+}
+
+// A link planted in the publish folder where a linked file is copied is
+// removed first, so that the copy is a new file and nothing is written
+// through the link. Only a name whose folders inside the publish folder are
+// all real folders is touched: the module makes no copy through a folder link.
+void RemovePlantedLink(const fs::path& out, const std::string& strPath)
+{
+    fs::path at = out;
+    std::error_code error;
+    const fs::path relative = PathFromUtf8(strPath);
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+        at /= *part;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (error || !fs::exists(status))
+            return;
+        if (std::next(part) != relative.end()) {
+            if (!fs::is_directory(status))
+                return;
+            continue;
+        }
+        if (fs::is_symlink(status) || (fs::is_regular_file(status) && fs::hard_link_count(at, error) > 1))
+            fs::remove(at, error);
+    }
+}
+
+// A file in a sub-folder of the publish folder is not written through a link
+// planted in its way: it would land wherever the link points.
+void RefuseFolderLinks(const fs::path& out, const std::string& strPath)
+{
+    fs::path at = out;
+    const fs::path relative = PathFromUtf8(strPath).parent_path();
+    for (const fs::path& part : relative) {
+        at /= part;
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(at, error)))
+            throw InputError(PathToUtf8(at), "a link stands where the folder of " + strPath +
+                                                 " goes; nothing is written through it");
+    }
+}
+
+// Copies a file unchanged through a replacement of its target.
+void CopyFileSafely(const fs::path& from, const fs::path& to)
+{
+    const std::string name = PathToUtf8(from);
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        throw InputError(name, "cannot open the file");
+    PendingFile file(to, PathToUtf8(to), LinkAtTarget::replace);
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        file.Write(std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
+    }
+    if (in.bad())
+        throw InputError(name, "cannot read the file");
+    file.Commit();
+}
+
+} // namespace
+
+std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
+                                   const PublishPlan& plan)
+{
+    const fs::path& out = settings.outFolder;
+    const Resources& resources = settings.resources;
+
+    // Every file to copy is read before anything is written.
+    CStringArray resourceNames;
+    object.IncludeResource(resourceNames);
+    CStringArray fontNames;
+    object.IncludeFonts(fontNames);
+    std::vector<std::pair<std::string, std::string>> files; // published name, bytes
+    std::vector<std::string> styleSheets;
+    std::vector<std::string> scripts;
+    if (settings.accessible.bOn)
+        files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
+    for (const std::string& name : Names(resourceNames)) {
+        if (!IsPlainFileName(name))
+            throw InputError("the module", "names a resource that is not a file name: \"" + name + "\"");
+        std::vector<std::string> published{name};
+        if (name == kIconFont)
+            published.push_back(kIconStyleSheet);
+        for (const std::string& file : published) {
+            std::optional<std::string> bytes = resources.Read(file);
+            if (!bytes)
+                throw InputError(resources.Origin(), "the web resource " + file + " is missing");
+            if (file == kIconStyleSheet)
+                *bytes = RewriteIconStyleSheet(*bytes, kIconFont);
+            files.emplace_back(file, std::move(*bytes));
+            if (EndsWith(file, ".js"))
+                scripts.push_back(file);
+            else if (EndsWith(file, ".css"))
+                styleSheets.push_back(file);
+        }
+    }
+    // Font families are the visitor's system fonts unless the resources hold
+    // a file of that name.
+    for (const std::string& name : Names(fontNames)) {
+        std::optional<std::string> bytes = IsPlainFileName(name) ? resources.Read(name) : std::nullopt;
+        if (bytes)
+            files.emplace_back(name, std::move(*bytes));
+    }
+
+    // The page's own files, which no linked file may replace.
+    std::map<std::string, std::string> ownFiles; // key, path
+    for (const auto& [name, bytes] : files)
+        ownFiles.emplace(PathKey(name), name);
+    for (const PagePlan& page : plan.pages)
+        ownFiles.emplace(PathKey(page.strPath), page.strPath);
+    for (const FileCopy& copy : plan.copies)
+        ownFiles.emplace(PathKey(copy.strPath), copy.strPath);
+
+    // The links as the menu holds them, and for linked files where the copy
+    // goes; read once for every page.
+    const int count = object.GetURLCount();
+    std::vector<CString> links(static_cast<size_t>(count));
+    std::vector<CString> published(static_cast<size_t>(count));
+    std::vector<std::string> linkedFiles;
+    for (int i = 0; i < count; ++i) {
+        CString& link = links[static_cast<size_t>(i)];
+        link = object.GetURL(i);
+        if (!IsFileLink(link))
+            continue;
+        CString& real = published[static_cast<size_t>(i)];
+        real = module.GetRealURL(object, link);
+        if (real == link)
+            continue;
+        const std::string path = PublishedFilePath(real);
+        auto own = ownFiles.find(PathKey(path));
+        if (own != ownFiles.end())
+            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(link) +
+                                                       "\" copies a file that would replace the page's own " +
+                                                       own->second);
+        linkedFiles.push_back(path);
+    }
+
+    for (const PagePlan& page : plan.pages)
+        RefuseFolderLinks(out, page.strPath);
+    for (const FileCopy& copy : plan.copies)
+        RefuseFolderLinks(out, copy.strPath);
+    // An output that is one of the command's inputs is refused before the
+    // first file is written, not when its turn comes.
+    auto refuseInput = [&out](const std::string& strPath) {
+        const fs::path target = InFolder(out, strPath);
+        RefuseInputAsOutput(target, PathToUtf8(target));
+    };
+    for (const FileCopy& copy : plan.copies)
+        refuseInput(copy.strPath);
+    for (const auto& file : files)
+        refuseInput(file.first);
+    for (const std::string& path : linkedFiles)
+        refuseInput(path);
+    for (const PagePlan& page : plan.pages)
+        refuseInput(page.strPath);
+
+    std::error_code error;
+    fs::create_directories(out, error);
+    if (error)
+        throw InputError(PathToUtf8(out), "cannot create the folder (" + error.message() + ")");
+    for (const FileCopy& copy : plan.copies) {
+        const fs::path target = InFolder(out, copy.strPath);
+        fs::create_directories(target.parent_path(), error);
+        CopyFileSafely(copy.from, target);
+    }
+    for (const auto& [name, bytes] : files) {
+        fs::path target = out / PathFromUtf8(name);
+        WriteFileAtomically(target, bytes, PathToUtf8(target), LinkAtTarget::replace);
+    }
+
+    for (const std::string& path : linkedFiles)
+        RemovePlantedLink(out, path);
+    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kSeparator, _T(""));
+
+    std::vector<fs::path> written;
+    bool bTextsRead = false;
+    PageParts parts;
+    parts.accessible = settings.accessible;
+    for (const PagePlan& page : plan.pages) {
+        const int nDepth = static_cast<int>(std::count(page.strPath.begin(), page.strPath.end(), '/'));
+        const SiteMap::Entry* pEntry =
+            plan.pMap && page.nEntry >= 0 ? &plan.pMap->Entries()[static_cast<size_t>(page.nEntry)] : nullptr;
+        if (page.source && !page.marks.HasMarker()) {
+            // A page that does not ask for the menu is the user's as it is.
+            const fs::path target = InFolder(out, page.strPath);
+            fs::create_directories(target.parent_path(), error);
+            WriteFileAtomically(target, *page.source, PathToUtf8(target), LinkAtTarget::replace);
+            written.push_back(target);
+            continue;
+        }
+
+        // Special links are resolved before the markup is asked for; every
+        // link is written back, changed or not, as a host does.
+        for (int i = 0; i < count; ++i) {
+            const CString& link = links[static_cast<size_t>(i)];
+            const CString& real = published[static_cast<size_t>(i)];
+            CString value = ResolveSpecialLink(link, plan.pMap, page.nEntry);
+            // A linked file's link is the module's own until it is moved for
+            // a folder below.
+            if (nDepth > 0)
+                value = LinkFromFolder(real.IsEmpty() ? value : real, nDepth);
+            object.SetURL(i, value);
+        }
+        parts.strHtml = object.GetHtml(_T(""));
+        if (!bTextsRead) {
+            // The style sheet, the script and the breakpoint rules hang on the
+            // settings alone: they are asked for once.
+            parts.strCSS = object.GetCSS();
+            parts.strScript = object.GetDocumentReadyScript();
+            // Where several media queries apply, the last rule wins: the
+            // widest come first, so that the narrowest breakpoint that
+            // applies is the one seen.
+            auto breakpoints = settings.breakpoints;
+            std::stable_sort(breakpoints.begin(), breakpoints.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            for (const auto& [nBreakpoint, nMaxWidth] : breakpoints)
+                parts.breakpointRules.emplace_back(nMaxWidth, object.GetBreakPointCSS(0, 0, nBreakpoint, 0));
+            bTextsRead = true;
+        }
+
+        const std::string prefix = UpFolders(nDepth);
+        parts.styleSheets.clear();
+        for (const std::string& sheet : styleSheets)
+            parts.styleSheets.push_back(prefix + sheet);
+        parts.scripts.clear();
+        for (const std::string& script : scripts)
+            parts.scripts.push_back(prefix + script);
+        parts.strAccessibleScript = prefix + kAccessibleScriptName;
+        // The site gives its url as attribute text: decoded here, it is
+        // encoded once more as the script's attribute.
+        if (settings.accessible.strCurrent.empty())
+            parts.accessible.strCurrent =
+                pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
+        parts.strTitle = page.strTitle;
+
+        const fs::path target = InFolder(out, page.strPath);
+        fs::create_directories(target.parent_path(), error);
+        const std::string text = page.source ? ComposeIntoPage(*page.source, page.marks, parts, settings.strName)
+                                             : ComposePage(parts, settings.strName);
+        WriteFileAtomically(target, text, PathToUtf8(target), LinkAtTarget::replace);
+        written.push_back(target);
+    }
+    return written;
+}
+
+fs::path Publish(const Module& module, COrvaneExtension& object, const PublishSettings& settings)
+{
+    PublishPlan plan;
+    plan.pages.emplace_back();
+    plan.pages[0].strPath = "index.html";
+    // The site is walked only when the page needs its current page: for a
+    // page relation, or for the page to mark.
+    bool bNeedsSite = settings.accessible.bOn && settings.accessible.strCurrent.empty();
+    const int count = object.GetURLCount();
+    for (int i = 0; i < count && !bNeedsSite; ++i)
+        bNeedsSite = IsRelationLink(object.GetURL(i));
+    std::optional<SiteMap> map;
+    if (bNeedsSite) {
+        const CXmlElement* pCurrent = FindCurrentPage(module, object);
+        map.emplace(module, object.m_docSiteStructure.m_root, pCurrent);
+        plan.pMap = &*map;
+        plan.pages[0].nEntry = pCurrent ? map->Find(pCurrent) : -1;
+    }
+    return PublishPages(module, object, settings, plan).front();
+}

@@ -1,0 +1,27 @@
+// publish --pages SRC: which pages of the site are published from which
+// files of SRC, and what else SRC holds, all read and checked before the
+// road writes anything.
+#pragma once
+
+#include "host/publish/PublishRoad.h"
+#include "host/publish/SiteMap.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct SiteFolders {
+    std::filesystem::path source; // SRC as given
+    std::filesystem::path out;
+};
+
+// Raises InputError when SRC is not a folder, and UsageError when the output
+// folder is SRC, lies inside it or holds it.
+SiteFolders CheckSiteFolders(const std::filesystem::path& source, const std::filesystem::path& out);
+
+// Every page of the map with a url inside the site, in document order, a
+// path once (for its first page); the files of SRC read and checked; every
+// other file of SRC to copy. Lines for standard error go to notes. Raises
+// InputError for a page that cannot be read and for a marked page without
+// "</head>" or "</body>".
+PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector<std::string>& notes);
