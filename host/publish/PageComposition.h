@@ -52,14 +52,16 @@ std::string PageTitle(const CString& strName);
 // A page of its own holding the menu.
 std::string ComposePage(const PageParts& parts, const std::string& strName);
 
-// Where a page of the user's takes the menu: the first marker comment
-// "<!-- tresslin-menu -->" (blanks inside it may vary), and the first
-// "</head>" and the last "</body>" (letter case aside).
+// Where a page of the user's takes the menu, as a browser reads the page:
+// the first marker comment "<!-- tresslin-menu -->" (blanks inside it may
+// vary), the first "</head>" end tag and the last "</body>" one. Only
+// markup counts, and none of it inside a template.
 struct PageMarks {
     size_t nMarker = std::string::npos;
     size_t nMarkerLength = 0;
     size_t nHeadEnd = std::string::npos;
     size_t nBodyEnd = std::string::npos;
+    bool bSecondMarker = false;
     bool HasMarker() const { return nMarker != std::string::npos; }
 };
 PageMarks FindPageMarks(std::string_view page);

@@ -78,12 +78,16 @@ PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& st
     }
     page.source = ReadFileBytes(name);
     page.marks = FindPageMarks(*page.source);
-    if (!page.marks.HasMarker())
+    if (!page.marks.HasMarker()) {
         notes.push_back(name + ": no <!-- tresslin-menu --> marker; copied unchanged");
-    else if (page.marks.nHeadEnd == std::string::npos)
+        return page;
+    }
+    if (page.marks.nHeadEnd == std::string::npos)
         throw InputError(name, "the page is marked for the menu but has no </head>");
-    else if (page.marks.nBodyEnd == std::string::npos)
+    if (page.marks.nBodyEnd == std::string::npos)
         throw InputError(name, "the page is marked for the menu but has no </body>");
+    if (page.marks.bSecondMarker)
+        notes.push_back(name + ": more than one <!-- tresslin-menu --> marker; the menu goes at the first");
     return page;
 }
 

@@ -184,6 +184,57 @@ TEST_F(HostTool, SitePublishErrors)
     }
 }
 
+// A marker, "</head>" or "</body>" where a browser reads no markup does not
+// count: a page whose only marker is there is copied as it is, and the
+// menu's parts go where the page's real ends are, the hidden text kept.
+TEST_F(HostTool, SitePagesTakeTheMenuOnlyInMarkup)
+{
+    WriteResources(*this);
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    Write("site.xml", R"(<site><page name="A" url="a.html"/></site>)");
+    const struct {
+        const char* page;
+        const char* hidden; // kept as it stands
+        const char* part;   // what the publish puts in, after the hidden text; empty: the page is not marked
+    } cases[] = {
+        {"<html><head><!-- keep the snippet before </head> --></head><body><!-- tresslin-menu --></body></html>",
+         "<!-- keep the snippet before </head> -->", "<script src=\"jquery-1.11.1.min.js\">"},
+        {"<html><head><script>var s = \"</head>\";</script></head><body><!-- tresslin-menu --></body></html>",
+         "<script>var s = \"</head>\";</script>", "<script src=\"jquery-1.11.1.min.js\">"},
+        {"<html><head></head><body><script>x=\"</body>\"</script><!-- tresslin-menu --></body></html>",
+         "<script>x=\"</body>\"</script>", "$(document).ready"},
+        {"<html><head></head><body><script>var s=\"<!-- tresslin-menu -->\";</script></body></html>", "", ""},
+        {"<html><head></head><body><div title=\"<!-- tresslin-menu -->\">x</div></body></html>", "", ""},
+        {"<html><head></head><body><textarea><!-- tresslin-menu --></textarea></body></html>", "", ""},
+        {"<html><head></head><body><!-- old <!-- tresslin-menu --> --></body></html>", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        fs::remove_all(m_dir / "site");
+        fs::create_directories(m_dir / "pages");
+        Write("pages/a.html", c.page);
+        ProcessResult result = Run(Publish());
+        EXPECT_EQ(result.nExitCode, 0);
+        const std::string out = Read("site/a.html");
+        if (!*c.part) {
+            EXPECT_EQ(result.err.rfind(Native("pages/a.html") + ": no <!-- tresslin-menu --> marker; copied unchanged\n", 0), 0u);
+            EXPECT_EQ(out, c.page);
+            continue;
+        }
+        const size_t hidden = out.find(c.hidden);
+        ASSERT_NE(hidden, std::string::npos);
+        EXPECT_GT(out.find(c.part), hidden);
+        EXPECT_EQ(out.find("<!-- tresslin-menu -->"), std::string::npos);
+    }
+    // Two markers in markup: the first takes the menu, and the page is named.
+    Write("pages/a.html", "<head></head><body><!-- tresslin-menu --><!--tresslin-menu--></body>");
+    ProcessResult result = Run(Publish());
+    EXPECT_EQ(result.nExitCode, 0);
+    EXPECT_NE(result.err.find(Native("pages/a.html") + ": more than one <!-- tresslin-menu --> marker; the menu goes at the first\n"),
+              std::string::npos);
+    EXPECT_NE(Read("site/a.html").find("</div>\r\n<!--tresslin-menu--><script>"), std::string::npos);
+}
+
 // Each page is the current page of its own publish: its special links
 // resolve against it, and every relative link reaches the same file from
 // its folder.
