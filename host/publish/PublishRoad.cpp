@@ -5,6 +5,7 @@
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
 #include "host/publish/SiteUrls.h"
+#include "model/Links.h"
 
 #include <algorithm>
 #include <fstream>
@@ -59,21 +60,6 @@ std::string PathKey(std::string strPath)
     std::replace(strPath.begin(), strPath.end(), '\\', '/');
 #endif
     return strPath;
-}
-
-// The file a published link ("./files/a.pdf") names inside the folder.
-std::string PublishedFilePath(const CString& strLink)
-{
-    std::string path = WideToUtf8(strLink);
-    while (path.rfind("./", 0) == 0)
-        path.erase(0, 2);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return PercentDecoded(path);
-}
-
-bool IsFileLink(const CString& strLink)
-{
-    return strLink.Find(_T("file://")) >= 0;
 }
 
 // A link planted in the publish folder where a linked file is copied is
@@ -204,12 +190,12 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
     for (size_t i = 0; i < count; ++i) {
         CString& link = menuLinks.links[i];
         link = object.GetURL(static_cast<int>(i));
-        if (!IsFileLink(link))
+        if (FindFileScheme(link.view()) < 0)
             continue;
         CString& real = menuLinks.published[i];
         real = module.GetRealURL(object, link);
         if (real != link)
-            menuLinks.linkedFiles.emplace_back(PublishedFilePath(real), i);
+            menuLinks.linkedFiles.emplace_back(WideToUtf8(PublishedLinkPath(real.view())), i);
     }
     return menuLinks;
 }
