@@ -4,6 +4,7 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
 #include "model/Links.h"
 
@@ -14,12 +15,6 @@
 #include <system_error>
 
 namespace {
-
-#ifdef _WIN32
-const WCHAR kSeparator[] = _T("\\");
-#else
-const WCHAR kSeparator[] = _T("/");
-#endif
 
 namespace fs = std::filesystem;
 
@@ -46,20 +41,6 @@ std::vector<std::string> Names(const CStringArray& names)
 fs::path InFolder(const fs::path& folder, const std::string& strPath)
 {
     return folder / PathFromUtf8(strPath);
-}
-
-// Paths inside the publish folder as the file system tells them apart: on
-// Windows letter case aside.
-std::string PathKey(std::string strPath)
-{
-#ifdef _WIN32
-    for (char& c : strPath) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    }
-    std::replace(strPath.begin(), strPath.end(), '\\', '/');
-#endif
-    return strPath;
 }
 
 // A link planted in the publish folder where a linked file is copied is
@@ -269,7 +250,7 @@ void CopyLinkedFiles(COrvaneExtension& object, const fs::path& out, const MenuLi
 {
     for (const auto& linked : menuLinks.linkedFiles)
         RemovePlantedLink(out, linked.first);
-    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kSeparator, _T(""));
+    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kFolderSeparator, _T(""));
 }
 
 // Special links are resolved before the markup is asked for; every link is
