@@ -136,6 +136,7 @@ void ReadResources(COrvaneExtension& object, const Resources& resources, PageFil
     }
 }
 
+// The files every page links, in the order the pages link them.
 PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& settings)
 {
     PageFiles pageFiles;
@@ -158,10 +159,11 @@ PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& setting
 // goes; read once for every page.
 struct MenuLinks {
     std::vector<CString> links;
-    std::vector<CString> published; // a copied file's link as the module publishes it; empty for the rest
+    std::vector<CString> published; // a file link as the module publishes it; empty for other links
     std::vector<std::pair<std::string, size_t>> linkedFiles; // path inside the folder, its link
 };
 
+// Every link of the menu, and where the module copies each linked file.
 MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
 {
     MenuLinks menuLinks;
@@ -322,6 +324,7 @@ std::vector<fs::path> WritePages(COrvaneExtension& object, const PublishSettings
         fs::create_directories(target.parent_path(), error);
         written.push_back(target);
         if (page.source && !page.marks.HasMarker()) {
+            // A page that does not ask for the menu is the user's as it is.
             WriteFileAtomically(target, *page.source, PathToUtf8(target), LinkAtTarget::replace);
             continue;
         }
