@@ -4,7 +4,9 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
+#include "model/Links.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,12 +15,6 @@
 #include <system_error>
 
 namespace {
-
-#ifdef _WIN32
-const WCHAR kSeparator[] = _T("\\");
-#else
-const WCHAR kSeparator[] = _T("/");
-#endif
 
 namespace fs = std::filesystem;
 
@@ -45,35 +41,6 @@ std::vector<std::string> Names(const CStringArray& names)
 fs::path InFolder(const fs::path& folder, const std::string& strPath)
 {
     return folder / PathFromUtf8(strPath);
-}
-
-// Paths inside the publish folder as the file system tells them apart: on
-// Windows letter case aside.
-std::string PathKey(std::string strPath)
-{
-#ifdef _WIN32
-    for (char& c : strPath) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    }
-    std::replace(strPath.begin(), strPath.end(), '\\', '/');
-#endif
-    return strPath;
-}
-
-// The file a published link ("./files/a.pdf") names inside the folder.
-std::string PublishedFilePath(const CString& strLink)
-{
-    std::string path = WideToUtf8(strLink);
-    while (path.rfind("./", 0) == 0)
-        path.erase(0, 2);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return PercentDecoded(path);
-}
-
-bool IsFileLink(const CString& strLink)
-{
-    return strLink.Find(_T("file://")) >= 0;
 }
 
 // A link planted in the publish folder where a linked file is copied is
@@ -169,6 +136,7 @@ void ReadResources(COrvaneExtension& object, const Resources& resources, PageFil
     }
 }
 
+// The files every page links, in the order the pages link them.
 PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& settings)
 {
     PageFiles pageFiles;
@@ -191,10 +159,11 @@ PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& setting
 // goes; read once for every page.
 struct MenuLinks {
     std::vector<CString> links;
-    std::vector<CString> published; // a copied file's link as the module publishes it; empty for the rest
+    std::vector<CString> published; // a file link as the module publishes it; empty for other links
     std::vector<std::pair<std::string, size_t>> linkedFiles; // path inside the folder, its link
 };
 
+// Every link of the menu, and where the module copies each linked file.
 MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
 {
     MenuLinks menuLinks;
@@ -204,12 +173,12 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
     for (size_t i = 0; i < count; ++i) {
         CString& link = menuLinks.links[i];
         link = object.GetURL(static_cast<int>(i));
-        if (!IsFileLink(link))
+        if (FindFileScheme(link.view()) < 0)
             continue;
         CString& real = menuLinks.published[i];
         real = module.GetRealURL(object, link);
         if (real != link)
-            menuLinks.linkedFiles.emplace_back(PublishedFilePath(real), i);
+            menuLinks.linkedFiles.emplace_back(WideToUtf8(PublishedLinkPath(real.view())), i);
     }
     return menuLinks;
 }
@@ -283,7 +252,7 @@ void CopyLinkedFiles(COrvaneExtension& object, const fs::path& out, const MenuLi
 {
     for (const auto& linked : menuLinks.linkedFiles)
         RemovePlantedLink(out, linked.first);
-    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kSeparator, _T(""));
+    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kFolderSeparator, _T(""));
 }
 
 // Special links are resolved before the markup is asked for; every link is
@@ -355,6 +324,7 @@ std::vector<fs::path> WritePages(COrvaneExtension& object, const PublishSettings
         fs::create_directories(target.parent_path(), error);
         written.push_back(target);
         if (page.source && !page.marks.HasMarker()) {
+            // A page that does not ask for the menu is the user's as it is.
             WriteFileAtomically(target, *page.source, PathToUtf8(target), LinkAtTarget::replace);
             continue;
         }
