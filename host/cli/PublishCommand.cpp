@@ -97,6 +97,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     }
     // The site structure, parsed once when it was handed over, is walked once.
     const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
+    folders->strSiteName = *invocation.Find("--site");
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
     PublishPages(*module, *menu.object, settings, plan);

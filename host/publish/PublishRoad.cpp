@@ -4,6 +4,7 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/publish/PlanChecks.h"
 #include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
 #include "model/Links.h"
@@ -183,9 +184,11 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
     return menuLinks;
 }
 
-// Refuses, before the first file is written, a linked file that would
-// replace one of the page's own files, a link planted where a folder goes,
-// and an output that is one of the command's inputs. Raises InputError.
+// Refuses, before the first file is written, a page or file of the site or
+// a linked file that would replace one of the page's own files, a file link
+// to a file that does not exist, a target that the folder as it stands
+// refuses (CheckTargets), a link planted where a folder goes, and an output
+// that is one of the command's inputs. Raises InputError.
 void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
                const MenuLinks& menuLinks)
 {
@@ -193,10 +196,34 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
     std::map<std::string, std::string> ownFiles; // key, path
     for (const auto& [name, bytes] : pageFiles.files)
         ownFiles.emplace(PathKey(name), name);
+    // A page or file of the site named like one of the page's own files
+    // would replace it, or be replaced by it, on every page.
+    auto refuseOwnName = [&](const std::string& strPath, const fs::path& from) {
+        auto own = ownFiles.find(PathKey(strPath));
+        if (own != ownFiles.end())
+            throw InputError(PathToUtf8(from), "is named like the page's own " + own->second +
+                                                   ", which the publish writes in its place");
+    };
+    for (const PagePlan& page : plan.pages) {
+        if (page.source)
+            refuseOwnName(page.strPath, page.from);
+    }
+    for (const FileCopy& copy : plan.copies)
+        refuseOwnName(copy.strPath, copy.from);
     for (const PagePlan& page : plan.pages)
         ownFiles.emplace(PathKey(page.strPath), page.strPath);
     for (const FileCopy& copy : plan.copies)
         ownFiles.emplace(PathKey(copy.strPath), copy.strPath);
+    // A one-page publish keeps its old way with such a link (the link is
+    // published, nothing is copied): its pages are fixed.
+    for (const auto& [path, nLink] : plan.bWholeSite ? menuLinks.linkedFiles : decltype(menuLinks.linkedFiles)()) {
+        const CString& link = menuLinks.links[nLink];
+        const fs::path source = PathFromUtf8(WideToUtf8(link.Mid(FindFileScheme(link.view()) + kFileSchemeLength)));
+        std::error_code error;
+        if (!fs::exists(source, error))
+            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(link) + "\" names the file " +
+                                                       PathToUtf8(source) + ", which does not exist");
+    }
     for (const auto& [path, nLink] : menuLinks.linkedFiles) {
         auto own = ownFiles.find(PathKey(path));
         if (own != ownFiles.end())
@@ -205,6 +232,16 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
                                                        own->second);
     }
 
+    std::vector<std::string> targets;
+    for (const auto& file : pageFiles.files)
+        targets.push_back(file.first);
+    for (const FileCopy& copy : plan.copies)
+        targets.push_back(copy.strPath);
+    for (const auto& linked : menuLinks.linkedFiles)
+        targets.push_back(linked.first);
+    for (const PagePlan& page : plan.pages)
+        targets.push_back(page.strPath);
+    CheckTargets(out, targets);
     for (const PagePlan& page : plan.pages)
         RefuseFolderLinks(out, page.strPath);
     for (const FileCopy& copy : plan.copies)

@@ -34,6 +34,22 @@ bool IsWithin(const fs::path& inner, const fs::path& outer)
     return true;
 }
 
+// The same, told by device and inode: through a bind mount or a folder link
+// one folder has two paths.
+bool IsWithinByIdentity(const fs::path& inner, const fs::path& outer)
+{
+    std::error_code error;
+    if (!fs::exists(outer, error))
+        return false;
+    for (fs::path at = inner; !at.empty(); at = at.parent_path()) {
+        if (fs::exists(at, error) && fs::equivalent(at, outer, error))
+            return true;
+        if (!at.has_relative_path())
+            break;
+    }
+    return false;
+}
+
 } // namespace
 
 SiteFolders CheckSiteFolders(const fs::path& source, const fs::path& out)
@@ -49,16 +65,45 @@ SiteFolders CheckSiteFolders(const fs::path& source, const fs::path& out)
         throw InputError(name, "cannot read the folder (it is not a folder)");
     const fs::path src = Canonical(source);
     const fs::path dir = Canonical(out);
-    if (IsWithin(dir, src))
-        throw UsageError("--out: " + PathToUtf8(out) + (dir == src ? " is" : " lies inside") + " the pages folder " +
+    std::error_code same;
+    if (IsWithin(dir, src) || IsWithinByIdentity(dir, src))
+        throw UsageError("--out: " + PathToUtf8(out) +
+                         (dir == src || fs::equivalent(dir, src, same) ? " is" : " lies inside") + " the pages folder " +
                          name + " (nothing under it is written)");
-    if (IsWithin(src, dir))
+    if (IsWithin(src, dir) || IsWithinByIdentity(src, dir))
         throw UsageError("--out: " + PathToUtf8(out) + " holds the pages folder " + name +
                          " (nothing under it is written)");
     return SiteFolders{source, out};
 }
 
 namespace {
+
+std::string NotAFile(const fs::file_status& status)
+{
+    switch (status.type()) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    default: return "not a file";
+    }
+}
+
+// The copy walk follows no link to a folder, so no page is read through one
+// either: it could reach anything outside SRC.
+void RefuseFolderLinkOnTheWay(const fs::path& source, const std::string& strPath)
+{
+    fs::path at = source;
+    const fs::path folders = PathFromUtf8(strPath).parent_path();
+    for (const fs::path& part : folders) {
+        at /= part;
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(at, error)))
+            throw InputError(PathToUtf8(at), "a link to a folder stands in the way of the page " + strPath +
+                                                 "; pages are not read through one, as no file is copied through one");
+    }
+}
 
 // The page of a map entry, its file read and checked when SRC holds one; a
 // page of its own, titled by the entry's name, when it does not.
@@ -70,12 +115,17 @@ PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& st
     page.nEntry = nEntry;
     const fs::path file = folders.source / PathFromUtf8(strPath);
     const std::string name = PathToUtf8(file);
+    RefuseFolderLinkOnTheWay(folders.source, strPath);
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (!fs::exists(status)) {
         page.strTitle = PageTitle(entry.strName);
         return page;
     }
+    // A FIFO would hold the publish until something writes to it.
+    if (!fs::is_regular_file(status))
+        throw InputError(name, "cannot read the page (it is " + NotAFile(status) + ")");
+    page.from = file;
     page.source = ReadFileBytes(name);
     page.marks = FindPageMarks(*page.source);
     if (!page.marks.HasMarker()) {
@@ -134,9 +184,11 @@ std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std:
     fs::recursive_directory_iterator it(folders.source, error);
     if (error)
         throw InputError(PathToUtf8(folders.source), "cannot read the folder (" + error.message() + ")");
+    // The walk enters the last folder it met next: a failure names that one.
+    fs::path folder = folders.source;
     for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (error)
-            throw InputError(PathToUtf8(folders.source), "cannot read the folder (" + error.message() + ")");
+            throw InputError(PathToUtf8(folder), "cannot read the folder (" + error.message() + ")");
         const fs::path& file = it->path();
         const std::string relative = PathToUtf8(file.lexically_relative(folders.source).generic_string<char8_t>());
         const fs::file_status linkStatus = it->symlink_status(error);
@@ -144,6 +196,8 @@ std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std:
         if (fs::is_directory(status)) {
             if (fs::is_symlink(linkStatus))
                 notes.push_back(PathToUtf8(file) + ": a link to a folder; not copied");
+            else
+                folder = file;
             continue;
         }
         if (!fs::is_regular_file(status)) {
@@ -164,7 +218,11 @@ PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector
 {
     PublishPlan plan;
     plan.pMap = &map;
+    plan.bWholeSite = true;
     std::set<std::string> paths;
+    const std::vector<SiteMap::Entry>& entries = map.Entries();
+    if (std::none_of(entries.begin(), entries.end(), [](const SiteMap::Entry& entry) { return entry.bPage; }))
+        throw InputError(folders.strSiteName, "the site structure names no page");
     plan.pages = PlanPages(map, folders, paths, notes);
     plan.copies = PlanCopies(folders, paths, notes);
     return plan;
