@@ -197,6 +197,24 @@ size_t ReadAttributes(std::string_view text, size_t at, bool& bSelfClosing, Attr
 
 } // namespace
 
+bool MarkupReader::Attribute(std::string_view tag, std::string_view name, std::string& value)
+{
+    size_t nameEnd = 1;
+    while (nameEnd < tag.size() && !IsBlank(tag[nameEnd]) && tag[nameEnd] != '/' && tag[nameEnd] != '>')
+        ++nameEnd;
+    Attributes attributes;
+    bool bSelfClosing = false;
+    ReadAttributes(tag, nameEnd, bSelfClosing, &attributes);
+    // The first of a name counts, as the tokenizer drops the others.
+    for (const auto& [attribute, text] : attributes) {
+        if (SameLetters(attribute, name)) {
+            value.assign(text);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MarkupReader::Next(MarkupToken& token)
 {
     while (m_at < m_page.size()) {

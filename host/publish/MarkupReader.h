@@ -31,6 +31,10 @@ public:
     // the end of the page. A tag that the page ends inside is no token.
     bool Next(MarkupToken& token);
 
+    // The value of a start tag's attribute as the page writes it (character
+    // references kept); false when the tag has none of that name.
+    static bool Attribute(std::string_view tag, std::string_view name, std::string& value);
+
 private:
     enum class Text { data, rcdata, rawtext, scriptData, plaintext };
 

@@ -162,7 +162,9 @@ std::string ComposePage(const PageParts& parts, const std::string& strName)
     const AccessibleSettings& accessible = parts.accessible;
     const std::string& title = parts.strTitle.empty() ? strName : parts.strTitle;
     // Every line of the page ends in CR LF, as the module's texts do.
-    std::string page = std::string("<!DOCTYPE html>\r\n") + (accessible.bOn ? "<html lang=\"en\">" : "<html>") +
+    const std::string language = parts.strLanguage.empty() && accessible.bOn ? "en" : parts.strLanguage;
+    std::string page = std::string("<!DOCTYPE html>\r\n") +
+                       (language.empty() ? "<html>" : "<html lang=\"" + AttributeValue(language) + "\">") +
                        "\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
                        "<title>" + title + "</title>\r\n";
@@ -234,6 +236,20 @@ PageMarks FindPageMarks(std::string_view page)
         }
     }
     return marks;
+}
+
+std::string PageLanguage(std::string_view page)
+{
+    MarkupReader reader(page);
+    MarkupToken token;
+    while (reader.Next(token)) {
+        if (token.kind != MarkupToken::startTag || token.name != "html")
+            continue;
+        std::string language;
+        MarkupReader::Attribute(page.substr(token.nBegin, token.nEnd - token.nBegin), "lang", language);
+        return language;
+    }
+    return std::string();
 }
 
 std::string ComposeIntoPage(std::string_view page, const PageMarks& marks, const PageParts& parts,

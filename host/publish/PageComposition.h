@@ -35,6 +35,7 @@ struct PageParts {
     AccessibleSettings accessible;
     std::string strAccessibleScript = kAccessibleScriptName; // its link from the page
     std::string strTitle; // markup; empty: the menu's name
+    std::string strLanguage; // a page of its own's lang; empty: "en" with --accessible, else none
 };
 
 // The text rules of a page. An attribute value of the site as text: the
@@ -65,6 +66,10 @@ struct PageMarks {
     bool HasMarker() const { return nMarker != std::string::npos; }
 };
 PageMarks FindPageMarks(std::string_view page);
+
+// The lang attribute of the page's html element as the page writes it;
+// empty when it has none.
+std::string PageLanguage(std::string_view page);
 
 // The page with the links and the style element before "</head>", the
 // fragment in the marker's place and the scripts before "</body>". The marks

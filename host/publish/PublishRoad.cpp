@@ -344,6 +344,7 @@ void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, cons
             pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
     }
     parts.strTitle = page.strTitle;
+    parts.strLanguage = page.strLanguage;
 }
 
 // Writes every page of the plan and returns their paths, in plan order: a

@@ -36,6 +36,7 @@ struct PagePlan {
     std::filesystem::path from; // the source's file
     PageMarks marks;
     std::string strTitle;
+    std::string strLanguage; // a page of its own's lang; empty: as a page of its own is otherwise
 };
 
 // A file copied into the folder unchanged.

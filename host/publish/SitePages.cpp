@@ -212,6 +212,26 @@ std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std:
     return copies;
 }
 
+// The language of the site's pages: the lang that every page of the user's
+// gives, else "en". A value that is no language tag (letters, digits and
+// hyphens) counts as none.
+std::string SiteLanguage(const std::vector<PagePlan>& pages)
+{
+    std::string language;
+    for (const PagePlan& page : pages) {
+        if (!page.source)
+            continue;
+        const std::string own = PageLanguage(*page.source);
+        const bool bTag = !own.empty() && std::all_of(own.begin(), own.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        });
+        if (!bTag || (!language.empty() && own != language))
+            return "en";
+        language = own;
+    }
+    return language.empty() ? "en" : language;
+}
+
 } // namespace
 
 PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector<std::string>& notes)
@@ -224,6 +244,11 @@ PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector
     if (std::none_of(entries.begin(), entries.end(), [](const SiteMap::Entry& entry) { return entry.bPage; }))
         throw InputError(folders.strSiteName, "the site structure names no page");
     plan.pages = PlanPages(map, folders, paths, notes);
+    const std::string language = SiteLanguage(plan.pages);
+    for (PagePlan& page : plan.pages) {
+        if (!page.source)
+            page.strLanguage = language;
+    }
     plan.copies = PlanCopies(folders, paths, notes);
     return plan;
 }

@@ -352,6 +352,40 @@ TEST_F(HostTool, SitePagesAreEachTheirOwnCurrentPage)
     EXPECT_NE(Read("site/shop.html").find("<title>Shop</title>"), std::string::npos);
 }
 
+// A page of its own speaks the site's language: the lang its other pages
+// agree on, else English, with or without --accessible.
+TEST_F(HostTool, SitePagesOfTheirOwnTakeTheSitesLanguage)
+{
+    WriteResources(*this);
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    Write("site.xml", R"(<site><page url="a.html"/><page url="b.html"/><page name="Own" url="own.html"/></site>)");
+    const struct {
+        const char* a;
+        const char* b;
+        const char* html; // the page of its own's html element
+    } cases[] = {
+        {"<html lang=\"fr\">", "<HTML LANG=fr class=x>", "<html lang=\"fr\">"},
+        {"<html lang=\"fr\">", "<html lang=\"de\">", "<html lang=\"en\">"},
+        {"<html lang=\"pt-BR\">", "<html>", "<html lang=\"en\">"},
+        {"<html>", "<html>", "<html lang=\"en\">"},
+        {"<!-- <html lang=\"de\"> --><html lang=\"ja\">", "<html lang=ja>", "<html lang=\"ja\">"},
+        {"<html lang=\"x&quot;y\">", "<html lang=\"x&quot;y\">", "<html lang=\"en\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a + std::string(" ") + c.b);
+        fs::create_directories(m_dir / "pages");
+        Write("pages/a.html", c.a + std::string("<head></head><body><!-- tresslin-menu --></body></html>"));
+        Write("pages/b.html", c.b + std::string("<head></head><body><!-- tresslin-menu --></body></html>"));
+        for (bool bAccessible : {false, true}) {
+            std::vector<std::string> args = Publish();
+            if (bAccessible)
+                args.push_back("--accessible");
+            EXPECT_SUCCESS(Run(args));
+            EXPECT_EQ(Read("site/own.html").rfind(std::string("<!DOCTYPE html>\r\n") + c.html + "\r\n", 0), 0u);
+        }
+    }
+}
+
 // A file link to a file that does not exist is bad input of a site publish,
 // found before anything is written.
 TEST_F(HostTool, SiteLinkToAMissingFileIsRefused)
