@@ -100,6 +100,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     folders->strSiteName = *invocation.Find("--site");
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
+    NoteLinksToMissingPages(*menu.object, plan, settings.strMenuName, notes);
     PublishPages(*module, *menu.object, settings, plan);
     for (const PagePlan& page : plan.pages)
         strStdout += PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";

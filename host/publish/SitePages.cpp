@@ -5,6 +5,7 @@
 #include "host/files/HostError.h"
 #include "host/publish/PageComposition.h"
 #include "host/publish/SiteUrls.h"
+#include "model/Links.h"
 
 #include <algorithm>
 #include <set>
@@ -251,4 +252,37 @@ PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector
     }
     plan.copies = PlanCopies(folders, paths, notes);
     return plan;
+}
+
+namespace {
+
+void NoteMissing(const CMenuItemArray& items, const std::set<std::string>& known, const std::string& strMenuName,
+                 std::vector<std::string>& notes)
+{
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const CMenuItem& item = items.GetAt(i);
+        NoteMissing(item.m_arrChildren, known, strMenuName, notes);
+        const CString& url = item.m_strURL;
+        // Links with a scheme, the special ones among them, name no path of the site.
+        if (url.IsEmpty() || FindFileScheme(url.view()) >= 0)
+            continue;
+        std::string why;
+        const std::string path = PagePath(url, why);
+        if (!path.empty() && !known.count(path))
+            notes.push_back(strMenuName + ": \"" + WideToUtf8(item.m_strText) + "\" links " + WideToUtf8(url) +
+                            ", which the site does not have");
+    }
+}
+
+} // namespace
+
+void NoteLinksToMissingPages(const COrvaneExtension& object, const PublishPlan& plan, const std::string& strMenuName,
+                             std::vector<std::string>& notes)
+{
+    std::set<std::string> known;
+    for (const PagePlan& page : plan.pages)
+        known.insert(page.strPath);
+    for (const FileCopy& copy : plan.copies)
+        known.insert(copy.strPath);
+    NoteMissing(object.m_arrItems, known, strMenuName, notes);
 }

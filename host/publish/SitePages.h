@@ -27,3 +27,9 @@ SiteFolders CheckSiteFolders(const std::filesystem::path& source, const std::fil
 // no regular file or lies behind a link to a folder, and for a marked page
 // without "</head>" or "</body>".
 PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector<std::string>& notes);
+
+// One note per item of the menu whose link is a path inside the site that
+// names neither a page of the plan nor a file it copies: a dead link of the
+// published site. strMenuName is what notes call the menu.
+void NoteLinksToMissingPages(const COrvaneExtension& object, const PublishPlan& plan, const std::string& strMenuName,
+                             std::vector<std::string>& notes);

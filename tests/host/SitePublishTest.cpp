@@ -386,6 +386,25 @@ TEST_F(HostTool, SitePagesOfTheirOwnTakeTheSitesLanguage)
     }
 }
 
+// A menu link to a path of the site that is neither a page nor a file of it
+// is named once; the publish goes on.
+TEST_F(HostTool, SiteLinksToMissingPagesAreNamed)
+{
+    WriteResources(*this);
+    Write("menu.json", R"({"items": [{"text": "Home", "url": "./index.html#top"},
+        {"text": "Docs", "url": "docs/", "children": [{"text": "Gone", "url": "./nopage.html"}]},
+        {"text": "Style", "url": "style.css"}, {"text": "Web", "url": "https://example.com/x.html"},
+        {"text": "Top", "url": "#top"}, {"text": "Back", "url": "smartlink://back"}]})");
+    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    Write("site.xml", R"(<site><page name="Home" url="index.html"/><page name="Docs" url="docs/index.html"/></site>)");
+    fs::create_directories(m_dir / "pages");
+    Write("pages/index.html", kMarkedPage);
+    Write("pages/style.css", "p{}");
+    ProcessResult result = Run(Publish());
+    EXPECT_EQ(result.nExitCode, 0);
+    EXPECT_EQ(result.err, "menu.bin: \"Gone\" links ./nopage.html, which the site does not have\n");
+}
+
 // A file link to a file that does not exist is bad input of a site publish,
 // found before anything is written.
 TEST_F(HostTool, SiteLinkToAMissingFileIsRefused)
