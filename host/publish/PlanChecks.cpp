@@ -49,17 +49,22 @@ std::string Lower(std::string text)
     return text;
 }
 
-// What a name part that the file system refuses is refused for; empty when
-// it is taken.
-void CheckNameParts(const fs::path& out, const std::string& target)
+} // namespace
+
+void CheckTargetName(const fs::path& out, const std::string& target)
 {
     for (const fs::path& part : PathFromUtf8(target)) {
+        if (IsDeviceNamePart(PathToUtf8(part)))
+            throw InputError(PathToUtf8(out / PathFromUtf8(target)),
+                             "cannot write the file (\"" + PathToUtf8(part) + "\" is a device name)");
         if (part.native().size() > kLongestNamePart)
             throw InputError(PathToUtf8(out / PathFromUtf8(target)),
                              "cannot write the file (the name \"" + PathToUtf8(part) + "\" is longer than " +
                                  std::to_string(kLongestNamePart) + ", File name too long)");
     }
 }
+
+namespace {
 
 // The folder as it stands along the target's way: every folder part a
 // folder or missing, the file itself no folder and not read-only.
@@ -109,7 +114,7 @@ void CheckTargets(const fs::path& out, const std::vector<std::string>& targets)
     std::map<std::string, std::string> files;   // key, target
     std::map<std::string, std::string> folders; // key, the first target inside it
     for (const std::string& target : targets) {
-        CheckNameParts(out, target);
+        CheckTargetName(out, target);
         const auto [file, bNew] = files.emplace(key(target), target);
         if (!bNew && file->second != target)
             throw InputError(PathToUtf8(out), file->second + " and " + target +

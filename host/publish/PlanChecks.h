@@ -15,6 +15,10 @@
 // (Windows, and a folder where a probe shows it).
 void CheckTargets(const std::filesystem::path& out, const std::vector<std::string>& targets);
 
+// Raises InputError for a target with a name part that the file system does
+// not take as a file's: too long, or a device name.
+void CheckTargetName(const std::filesystem::path& out, const std::string& target);
+
 // Whether the folder tells names apart by letter case only as Windows does:
 // an entry of it, or the folder's own name, found under its name with the
 // case of its letters swapped. A folder that does not exist yet is judged by

@@ -18,3 +18,7 @@ extern const std::string_view kNotInNamePart;
 // A path inside the publish folder as the file system tells paths apart: on
 // Windows letter case aside and either separator the same; elsewhere as it is.
 std::string PathKey(std::string strPath);
+
+// Whether the system opens a device for a file of this name part: on Windows
+// the rule of model/Links.h, elsewhere never.
+bool IsDeviceNamePart(std::string_view part);

@@ -8,3 +8,8 @@ std::string PathKey(std::string strPath)
 {
     return strPath;
 }
+
+bool IsDeviceNamePart(std::string_view)
+{
+    return false;
+}

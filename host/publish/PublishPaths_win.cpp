@@ -1,5 +1,8 @@
 #include "host/publish/PublishPaths.h"
 
+#include "framework/base/Convert.h"
+#include "model/Links.h"
+
 #include <algorithm>
 
 const WCHAR kFolderSeparator[] = _T("\\");
@@ -14,4 +17,9 @@ std::string PathKey(std::string strPath)
     }
     std::replace(strPath.begin(), strPath.end(), '\\', '/');
     return strPath;
+}
+
+bool IsDeviceNamePart(std::string_view part)
+{
+    return IsWindowsDeviceName(Utf8ToWide(part));
 }

@@ -4,6 +4,7 @@
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
 #include "host/publish/PageComposition.h"
+#include "host/publish/PlanChecks.h"
 #include "host/publish/SiteUrls.h"
 #include "model/Links.h"
 
@@ -116,6 +117,8 @@ PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& st
     page.nEntry = nEntry;
     const fs::path file = folders.source / PathFromUtf8(strPath);
     const std::string name = PathToUtf8(file);
+    // Before SRC is asked for the name: a device name there opens the device.
+    CheckTargetName(folders.out, strPath);
     RefuseFolderLinkOnTheWay(folders.source, strPath);
     std::error_code error;
     const fs::file_status status = fs::status(file, error);

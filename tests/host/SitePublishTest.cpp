@@ -190,15 +190,20 @@ TEST_F(HostTool, SitePublishErrors)
          {{"pages/a.html", kMarkedPage}}, Publish(), 1,
          Native("site/" + longName + ".html") + ": cannot write the file (the name \"" + longName +
              ".html\" is longer than 255, File name too long)\n", ""},
+#ifdef _WIN32
+        {"case twins", R"(<site><page url="News.html"/><page url="news.html"/></site>)", {}, Publish(), 1,
+         "site: News.html and news.html name one file here (the file system folds letter case)\n", ""},
+        {"device name", R"(<site><page url="a.html"/><page url="CON .html"/></site>)", {{"pages/a.html", kMarkedPage}},
+         Publish(), 1, Native("site/CON .html") + ": cannot write the file (\"CON .html\" is a device name)\n", ""},
+        {"device name in a folder", R"(<site><page url="a.html"/><page url="sub/nul.txt"/></site>)",
+         {{"pages/a.html", kMarkedPage}}, Publish(), 1,
+         Native("site/sub/nul.txt") + ": cannot write the file (\"nul.txt\" is a device name)\n", ""},
+#else
         {"page through a folder link", R"(<site><page url="a.html"/><page url="root/x.html"/></site>)",
          {{"pages/a.html", kMarkedPage}, {"outside/x.html", kMarkedPage}}, Publish(), 1,
          Native("pages/root") + ": a link to a folder stands in the way of the page root/x.html; pages are not read "
          "through one, as no file is copied through one\n", "",
          [](const HostTool& tool) { fs::create_directory_symlink(tool.m_dir / "outside", tool.m_dir / "pages/root"); }},
-#ifdef _WIN32
-        {"case twins", R"(<site><page url="News.html"/><page url="news.html"/></site>)", {}, Publish(), 1,
-         "site: News.html and news.html name one file here (the file system folds letter case)\n", ""},
-#else
         {"page that is a FIFO", R"(<site><page url="a.html"/><page url="f.html"/></site>)",
          {{"pages/a.html", kMarkedPage}}, Publish(), 1, Native("pages/f.html") + ": cannot read the page (it is a FIFO)\n", "",
          [](const HostTool& tool) { ASSERT_EQ(::mkfifo((tool.m_dir / "pages/f.html").c_str(), 0644), 0); }},
@@ -231,6 +236,9 @@ TEST_F(HostTool, SitePublishErrors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Windows removes no read-only file.
+        std::error_code error;
+        fs::permissions(m_dir / "site/b.html", fs::perms::owner_write, fs::perm_options::add, error);
         fs::remove_all(m_dir / "pages");
         fs::remove_all(m_dir / "site");
         fs::remove_all(m_dir / "outside");
