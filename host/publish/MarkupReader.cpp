@@ -44,6 +44,17 @@ size_t LettersEnd(std::string_view text, size_t at)
     return at;
 }
 
+// The escaped and the doubly escaped text of a script read dashes alike:
+// "-->" ends the escape, a "<" may start a tag. The state after c.
+int AfterDashes(char c, int state, int text, int dash, int dashDash, int less, int data)
+{
+    if (c == '<')
+        return less;
+    if (c == '-')
+        return state == text ? dash : dashDash;
+    return c == '>' && state == dashDash ? data : text;
+}
+
 using Attributes = std::vector<std::pair<std::string_view, std::string_view>>; // name, value as written
 
 bool HasAttribute(const Attributes& attributes, std::string_view lower)
@@ -438,26 +449,12 @@ size_t MarkupReader::ScriptDataEnd() const
         case escaped:
         case escapedDash:
         case escapedDashDash:
-            if (c == '<')
-                state = escapedLess;
-            else if (c == '-')
-                state = state == escaped ? escapedDash : escapedDashDash;
-            else if (c == '>' && state == escapedDashDash)
-                state = data;
-            else
-                state = escaped;
+            state = AfterDashes(c, state, escaped, escapedDash, escapedDashDash, escapedLess, data);
             break;
         case doubleEscaped:
         case doubleDash:
         case doubleDashDash:
-            if (c == '<')
-                state = doubleLess;
-            else if (c == '-')
-                state = state == doubleEscaped ? doubleDash : doubleDashDash;
-            else if (c == '>' && state == doubleDashDash)
-                state = data;
-            else
-                state = doubleEscaped;
+            state = AfterDashes(c, state, doubleEscaped, doubleDash, doubleDashDash, doubleLess, data);
             break;
         case doubleLess:
             if (c == '/') {

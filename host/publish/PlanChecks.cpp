@@ -27,6 +27,12 @@ std::string SwapCase(std::string text)
     return text;
 }
 
+// A target's path, with the system's separators as messages name files.
+fs::path TargetPath(const fs::path& out, const std::string& target)
+{
+    return (out / PathFromUtf8(target)).make_preferred();
+}
+
 bool HasLetter(const std::string& text)
 {
     return SwapCase(text) != text;
@@ -55,10 +61,10 @@ void CheckTargetName(const fs::path& out, const std::string& target)
 {
     for (const fs::path& part : PathFromUtf8(target)) {
         if (IsDeviceNamePart(PathToUtf8(part)))
-            throw InputError(PathToUtf8(out / PathFromUtf8(target)),
+            throw InputError(PathToUtf8(TargetPath(out, target)),
                              "cannot write the file (\"" + PathToUtf8(part) + "\" is a device name)");
         if (part.native().size() > kLongestNamePart)
-            throw InputError(PathToUtf8(out / PathFromUtf8(target)),
+            throw InputError(PathToUtf8(TargetPath(out, target)),
                              "cannot write the file (the name \"" + PathToUtf8(part) + "\" is longer than " +
                                  std::to_string(kLongestNamePart) + ", File name too long)");
     }
@@ -71,7 +77,7 @@ namespace {
 void CheckOnDisk(const fs::path& out, const std::string& target)
 {
     const fs::path relative = PathFromUtf8(target);
-    fs::path at = out;
+    fs::path at = fs::path(out).make_preferred();
     std::error_code error;
     for (auto part = relative.begin(); part != relative.end(); ++part) {
         at /= *part;
@@ -125,9 +131,21 @@ void CheckTargets(const fs::path& out, const std::vector<std::string>& targets)
     for (const auto& [fileKey, target] : files) {
         auto folder = folders.find(fileKey);
         if (folder != folders.end())
-            throw InputError(PathToUtf8(out / PathFromUtf8(target)),
+            throw InputError(PathToUtf8(TargetPath(out, target)),
                              "the file stands where the folder of " + folder->second + " goes");
     }
     for (const std::string& target : targets)
         CheckOnDisk(out, target);
+}
+
+fs::path FolderLinkOnTheWay(const fs::path& root, const std::string& strPath)
+{
+    fs::path at = root;
+    for (const fs::path& part : PathFromUtf8(strPath).parent_path()) {
+        at /= part;
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(at, error)))
+            return at;
+    }
+    return fs::path();
 }

@@ -24,3 +24,8 @@ void CheckTargetName(const std::filesystem::path& out, const std::string& target
 // case of its letters swapped. A folder that does not exist yet is judged by
 // the nearest one above it.
 bool FoldsLetterCase(const std::filesystem::path& folder);
+
+// The first folder of the path (inside root) that is a link, as
+// root/part/...; empty when there is none. Neither the copy walk nor a write
+// goes through one.
+std::filesystem::path FolderLinkOnTheWay(const std::filesystem::path& root, const std::string& strPath);

@@ -72,15 +72,10 @@ void RemovePlantedLink(const fs::path& out, const std::string& strPath)
 // planted in its way: it would land wherever the link points.
 void RefuseFolderLinks(const fs::path& out, const std::string& strPath)
 {
-    fs::path at = out;
-    const fs::path relative = PathFromUtf8(strPath).parent_path();
-    for (const fs::path& part : relative) {
-        at /= part;
-        std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(at, error)))
-            throw InputError(PathToUtf8(at), "a link stands where the folder of " + strPath +
-                                                 " goes; nothing is written through it");
-    }
+    const fs::path link = FolderLinkOnTheWay(out, strPath);
+    if (!link.empty())
+        throw InputError(PathToUtf8(link), "a link stands where the folder of " + strPath +
+                                               " goes; nothing is written through it");
 }
 
 // Copies a file unchanged through a replacement of its target.

@@ -96,15 +96,10 @@ std::string NotAFile(const fs::file_status& status)
 // either: it could reach anything outside SRC.
 void RefuseFolderLinkOnTheWay(const fs::path& source, const std::string& strPath)
 {
-    fs::path at = source;
-    const fs::path folders = PathFromUtf8(strPath).parent_path();
-    for (const fs::path& part : folders) {
-        at /= part;
-        std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(at, error)))
-            throw InputError(PathToUtf8(at), "a link to a folder stands in the way of the page " + strPath +
-                                                 "; pages are not read through one, as no file is copied through one");
-    }
+    const fs::path link = FolderLinkOnTheWay(source, strPath);
+    if (!link.empty())
+        throw InputError(PathToUtf8(link), "a link to a folder stands in the way of the page " + strPath +
+                                               "; pages are not read through one, as no file is copied through one");
 }
 
 // The page of a map entry, its file read and checked when SRC holds one; a
