@@ -255,16 +255,22 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
         refuseInput(page.strPath);
 }
 
+// Makes the folder and those above it, naming the one that fails and why.
+void MakeFolder(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        throw InputError(PathToUtf8(fs::path(folder).make_preferred()), "cannot create the folder (" + error.message() + ")");
+}
+
 // Makes the folder, then copies the site's other files into it unchanged.
 void WriteCopies(const fs::path& out, const std::vector<FileCopy>& copies)
 {
-    std::error_code error;
-    fs::create_directories(out, error);
-    if (error)
-        throw InputError(PathToUtf8(out), "cannot create the folder (" + error.message() + ")");
+    MakeFolder(out);
     for (const FileCopy& copy : copies) {
         const fs::path target = InFolder(out, copy.strPath);
-        fs::create_directories(target.parent_path(), error);
+        MakeFolder(target.parent_path());
         CopyFileSafely(copy.from, target);
     }
 }
@@ -353,8 +359,7 @@ std::vector<fs::path> WritePages(COrvaneExtension& object, const PublishSettings
     parts.accessible = settings.accessible;
     for (const PagePlan& page : plan.pages) {
         const fs::path target = InFolder(settings.outFolder, page.strPath);
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
+        MakeFolder(target.parent_path());
         written.push_back(target);
         if (page.source && !page.marks.HasMarker()) {
             // A page that does not ask for the menu is the user's as it is.
