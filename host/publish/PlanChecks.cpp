@@ -89,8 +89,7 @@ void CheckOnDisk(const fs::path& out, const std::string& target)
             throw InputError(PathToUtf8(at), "a file stands where the folder of " + target + " goes");
         if (bLast && fs::is_directory(status))
             throw InputError(PathToUtf8(at), "a folder stands where the file " + target + " goes");
-        constexpr fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        if (bLast && fs::is_regular_file(status) && (status.permissions() & write) == fs::perms::none)
+        if (bLast && IsReadOnlyFile(at))
             throw InputError(PathToUtf8(at), "cannot replace the file (it is read-only)");
     }
 }

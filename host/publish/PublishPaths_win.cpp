@@ -23,3 +23,11 @@ bool IsDeviceNamePart(std::string_view part)
 {
     return IsWindowsDeviceName(Utf8ToWide(part));
 }
+
+bool IsReadOnlyFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    return std::filesystem::is_regular_file(status) &&
+           (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
