@@ -78,3 +78,24 @@ inline CString PublishedLinkPath(CString::View link)
     }
     return path;
 }
+
+// Whether Windows opens a device instead of a file of this name: CON, PRN,
+// AUX, NUL, CONIN$, CONOUT$, COM1-9, LPT1-9 and COM or LPT with a superscript
+// 1-3, with any extension. The system reads the name in the part before the
+// first dot, with the spaces at its end dropped ("CON .pdf" is CON). The rule
+// is the same on every platform; where it applies is the caller's to say.
+inline bool IsWindowsDeviceName(const CString& name)
+{
+    CString stem = name;
+    const int dot = stem.Find('.');
+    if (dot >= 0)
+        stem = stem.Left(dot);
+    stem.TrimRight();
+    stem.MakeUpper();
+    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL"), _T("CONIN$"), _T("CONOUT$")}) {
+        if (stem == device)
+            return true;
+    }
+    const auto isPortDigit = [](WCHAR ch) { return (ch >= '1' && ch <= '9') || ch == 0xB9 || ch == 0xB2 || ch == 0xB3; };
+    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && isPortDigit(stem[3]);
+}

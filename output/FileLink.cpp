@@ -24,23 +24,7 @@ int FileNameStart(const CString& strPath)
 bool IsDeviceOrStreamName(const CString& name)
 {
 #ifdef _WIN32
-    if (name.Find(':') >= 0)
-        return true;
-    // The system reads a device name in the part before the first dot, with
-    // the spaces at its end dropped ("CON .pdf" is CON).
-    CString stem = name;
-    const int dot = stem.Find('.');
-    if (dot >= 0)
-        stem = stem.Left(dot);
-    stem.TrimRight();
-    stem.MakeUpper();
-    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL"), _T("CONIN$"), _T("CONOUT$")}) {
-        if (stem == device)
-            return true;
-    }
-    // COM and LPT with a digit from 1 to 9, or a superscript one, two or three.
-    const auto isPortDigit = [](WCHAR ch) { return (ch >= '1' && ch <= '9') || ch == 0xB9 || ch == 0xB2 || ch == 0xB3; };
-    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && isPortDigit(stem[3]);
+    return name.Find(':') >= 0 || IsWindowsDeviceName(name);
 #else
     (void)name;
     return false;

@@ -97,8 +97,10 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     }
     // The site structure, parsed once when it was handed over, is walked once.
     const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
+    folders->strSiteName = *invocation.Find("--site");
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
+    NoteLinksToMissingPages(*menu.object, plan, settings.strMenuName, notes);
     PublishPages(*module, *menu.object, settings, plan);
     for (const PagePlan& page : plan.pages)
         strStdout += PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";

@@ -4,6 +4,7 @@
 
 #include "framework/base/Types.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,12 @@ extern const std::string_view kNotInNamePart;
 // A path inside the publish folder as the file system tells paths apart: on
 // Windows letter case aside and either separator the same; elsewhere as it is.
 std::string PathKey(std::string strPath);
+
+// Whether the system opens a device for a file of this name part: on Windows
+// the rule of model/Links.h, elsewhere never.
+bool IsDeviceNamePart(std::string_view part);
+
+// Whether the safe write would refuse to replace the existing regular file
+// as read-only: without write permission on POSIX (no write bit at all, or
+// none for this process), with the read-only attribute on Windows.
+bool IsReadOnlyFile(const std::filesystem::path& path);

@@ -1,5 +1,8 @@
 #include "host/publish/PublishPaths.h"
 
+#include "framework/base/Convert.h"
+#include "model/Links.h"
+
 #include <algorithm>
 
 const WCHAR kFolderSeparator[] = _T("\\");
@@ -14,4 +17,17 @@ std::string PathKey(std::string strPath)
     }
     std::replace(strPath.begin(), strPath.end(), '\\', '/');
     return strPath;
+}
+
+bool IsDeviceNamePart(std::string_view part)
+{
+    return IsWindowsDeviceName(Utf8ToWide(part));
+}
+
+bool IsReadOnlyFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    return std::filesystem::is_regular_file(status) &&
+           (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
 }

@@ -4,6 +4,7 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/publish/PlanChecks.h"
 #include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
 #include "model/Links.h"
@@ -71,15 +72,10 @@ void RemovePlantedLink(const fs::path& out, const std::string& strPath)
 // planted in its way: it would land wherever the link points.
 void RefuseFolderLinks(const fs::path& out, const std::string& strPath)
 {
-    fs::path at = out;
-    const fs::path relative = PathFromUtf8(strPath).parent_path();
-    for (const fs::path& part : relative) {
-        at /= part;
-        std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(at, error)))
-            throw InputError(PathToUtf8(at), "a link stands where the folder of " + strPath +
-                                                 " goes; nothing is written through it");
-    }
+    const fs::path link = FolderLinkOnTheWay(out, strPath);
+    if (!link.empty())
+        throw InputError(PathToUtf8(link), "a link stands where the folder of " + strPath +
+                                               " goes; nothing is written through it");
 }
 
 // Copies a file unchanged through a replacement of its target.
@@ -183,9 +179,11 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
     return menuLinks;
 }
 
-// Refuses, before the first file is written, a linked file that would
-// replace one of the page's own files, a link planted where a folder goes,
-// and an output that is one of the command's inputs. Raises InputError.
+// Refuses, before the first file is written, a page or file of the site or
+// a linked file that would replace one of the page's own files, a file link
+// to a file that does not exist, a target that the folder as it stands
+// refuses (CheckTargets), a link planted where a folder goes, and an output
+// that is one of the command's inputs. Raises InputError.
 void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
                const MenuLinks& menuLinks)
 {
@@ -193,10 +191,34 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
     std::map<std::string, std::string> ownFiles; // key, path
     for (const auto& [name, bytes] : pageFiles.files)
         ownFiles.emplace(PathKey(name), name);
+    // A page or file of the site named like one of the page's own files
+    // would replace it, or be replaced by it, on every page.
+    auto refuseOwnName = [&](const std::string& strPath, const fs::path& from) {
+        auto own = ownFiles.find(PathKey(strPath));
+        if (own != ownFiles.end())
+            throw InputError(PathToUtf8(from), "is named like the page's own " + own->second +
+                                                   ", which the publish writes in its place");
+    };
+    for (const PagePlan& page : plan.pages) {
+        if (page.source)
+            refuseOwnName(page.strPath, page.from);
+    }
+    for (const FileCopy& copy : plan.copies)
+        refuseOwnName(copy.strPath, copy.from);
     for (const PagePlan& page : plan.pages)
         ownFiles.emplace(PathKey(page.strPath), page.strPath);
     for (const FileCopy& copy : plan.copies)
         ownFiles.emplace(PathKey(copy.strPath), copy.strPath);
+    // A one-page publish keeps its old way with such a link (the link is
+    // published, nothing is copied): its pages are fixed.
+    for (const auto& [path, nLink] : plan.bWholeSite ? menuLinks.linkedFiles : decltype(menuLinks.linkedFiles)()) {
+        const CString& link = menuLinks.links[nLink];
+        const fs::path source = PathFromUtf8(WideToUtf8(link.Mid(FindFileScheme(link.view()) + kFileSchemeLength)));
+        std::error_code error;
+        if (!fs::exists(source, error))
+            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(link) + "\" names the file " +
+                                                       PathToUtf8(source) + ", which does not exist");
+    }
     for (const auto& [path, nLink] : menuLinks.linkedFiles) {
         auto own = ownFiles.find(PathKey(path));
         if (own != ownFiles.end())
@@ -205,6 +227,16 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
                                                        own->second);
     }
 
+    std::vector<std::string> targets;
+    for (const auto& file : pageFiles.files)
+        targets.push_back(file.first);
+    for (const FileCopy& copy : plan.copies)
+        targets.push_back(copy.strPath);
+    for (const auto& linked : menuLinks.linkedFiles)
+        targets.push_back(linked.first);
+    for (const PagePlan& page : plan.pages)
+        targets.push_back(page.strPath);
+    CheckTargets(out, targets);
     for (const PagePlan& page : plan.pages)
         RefuseFolderLinks(out, page.strPath);
     for (const FileCopy& copy : plan.copies)
@@ -223,16 +255,22 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
         refuseInput(page.strPath);
 }
 
+// Makes the folder and those above it, naming the one that fails and why.
+void MakeFolder(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        throw InputError(PathToUtf8(fs::path(folder).make_preferred()), "cannot create the folder (" + error.message() + ")");
+}
+
 // Makes the folder, then copies the site's other files into it unchanged.
 void WriteCopies(const fs::path& out, const std::vector<FileCopy>& copies)
 {
-    std::error_code error;
-    fs::create_directories(out, error);
-    if (error)
-        throw InputError(PathToUtf8(out), "cannot create the folder (" + error.message() + ")");
+    MakeFolder(out);
     for (const FileCopy& copy : copies) {
         const fs::path target = InFolder(out, copy.strPath);
-        fs::create_directories(target.parent_path(), error);
+        MakeFolder(target.parent_path());
         CopyFileSafely(copy.from, target);
     }
 }
@@ -307,6 +345,7 @@ void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, cons
             pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
     }
     parts.strTitle = page.strTitle;
+    parts.strLanguage = page.strLanguage;
 }
 
 // Writes every page of the plan and returns their paths, in plan order: a
@@ -320,8 +359,7 @@ std::vector<fs::path> WritePages(COrvaneExtension& object, const PublishSettings
     parts.accessible = settings.accessible;
     for (const PagePlan& page : plan.pages) {
         const fs::path target = InFolder(settings.outFolder, page.strPath);
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
+        MakeFolder(target.parent_path());
         written.push_back(target);
         if (page.source && !page.marks.HasMarker()) {
             // A page that does not ask for the menu is the user's as it is.

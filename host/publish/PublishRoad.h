@@ -33,8 +33,10 @@ struct PagePlan {
     // The user's page: its bytes and where the menu goes in it. None: a page
     // of its own, titled strTitle (markup; empty: the menu's name).
     std::optional<std::string> source;
+    std::filesystem::path from; // the source's file
     PageMarks marks;
     std::string strTitle;
+    std::string strLanguage; // a page of its own's lang; empty: as a page of its own is otherwise
 };
 
 // A file copied into the folder unchanged.
@@ -47,6 +49,7 @@ struct PublishPlan {
     const SiteMap* pMap = nullptr; // where the pages' entries are; null: no site
     std::vector<PagePlan> pages;
     std::vector<FileCopy> copies;
+    bool bWholeSite = false; // publish --pages, whose bad input is refused more widely
 };
 
 // Runs the road on an object that holds the menu and the host options, and
