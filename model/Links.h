@@ -54,22 +54,17 @@ inline void AppendLinkedName(CString& strLink, CString::View name)
     }
 }
 
-// The file a published file link ("./files/a%23b.pdf") names inside the
+// The file a published file link ("./my%23files/a%23b.pdf") names inside the
 // publish folder, "/" between its parts: its leading "./" dropped, and the
-// escapes AppendLinkedName writes in the name (after the last separator)
-// undone.
+// escapes AppendLinkedName writes (in the folder and in the name) undone.
 inline CString PublishedLinkPath(CString::View link)
 {
     while (link.size() >= 2 && link[0] == '.' && link[1] == '/')
         link.remove_prefix(2);
-    const size_t nameStart = link.find_last_of(_T("/\\")) + 1; // 0 when there is no separator
     CString path;
-    for (const WCHAR ch : link.substr(0, nameStart))
-        path += ch == '\\' ? WCHAR('/') : ch;
-    const CString::View name = link.substr(nameStart);
-    for (size_t i = 0; i < name.size(); ++i) {
-        const CString::View escape = name.substr(i, 3);
-        WCHAR ch = name[i];
+    for (size_t i = 0; i < link.size(); ++i) {
+        const CString::View escape = link.substr(i, 3);
+        WCHAR ch = link[i] == '\\' ? WCHAR('/') : link[i];
         if (escape == _T("%25") || escape == _T("%23") || escape == _T("%3F")) {
             ch = escape == _T("%25") ? WCHAR('%') : escape == _T("%23") ? WCHAR('#') : WCHAR('?');
             i += 2;

@@ -89,10 +89,14 @@ CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
     // Everything from the scheme to the file name becomes the published
     // sub-folder (or the page's own folder).
     const CString piece = url.Mid(start, nameStart - start);
+    // The folder is written as the name is, so that the link leads where
+    // the copy goes.
     CString replacement(_T("./"));
     const CString folder = PublishSubFolder(lpszURL, arrFolders);
-    if (!folder.IsEmpty())
-        replacement += folder + _T("/");
+    if (!folder.IsEmpty()) {
+        AppendLinkedName(replacement, folder.view());
+        replacement += _T("/");
+    }
     CString link = url.Left(nameStart);
     link.Replace(piece, replacement);
     AppendLinkedName(link, url.view().substr(static_cast<size_t>(nameStart)));

@@ -470,3 +470,24 @@ TEST_F(HostTool, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
     EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res", "--folders", "folders.txt"}));
     EXPECT_EQ(Read("site/files/style.css"), "linked");
 }
+
+// A folder of the table that holds "#", "%" or "?" is written into the link
+// as a name is, so the link reaches the folder the copy goes to.
+TEST_F(HostTool, LinkedFileFoldersAreEncodedLikeNames)
+{
+    WriteResources(*this);
+    fs::create_directories(m_dir / "linked");
+    Write("linked/guide.pdf", "pdf");
+    const std::string link = "file://" + (m_dir / "linked" / "guide.pdf").generic_string();
+    Write("menu.json", R"({"items": [{"text": "Guide", "url": ")" + link + R"("}]})");
+    EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    Write("folders.txt", "pdf|docs#1 100%?\n");
+    fs::create_directories(m_dir / "pages/blog");
+    Write("pages/blog/post.html", kMarkedPage);
+    Write("site.xml", R"(<site><page name="Post" url="blog/post.html"/></site>)");
+    std::vector<std::string> args = Publish();
+    args.insert(args.end(), {"--folders", "folders.txt"});
+    EXPECT_SUCCESS(Run(args));
+    EXPECT_EQ(Read("site/docs#1 100%?/guide.pdf"), "pdf");
+    EXPECT_NE(Read("site/blog/post.html").find("href=\"../docs%231 100%25%3F/guide.pdf\""), std::string::npos);
+}

@@ -29,9 +29,9 @@ TEST(LinksTest, FileSchemeIsFoundAnywhereInTheLink)
     EXPECT_EQ(kFileSchemeLength, 7);
 }
 
-// A published link's path is the file the link reaches: the name's escapes
-// undone, and nothing else of the link decoded.
-TEST(LinksTest, PublishedLinkPathUndoesTheNameEscapes)
+// A published link's path is the file the link reaches: the three escapes
+// undone in the folder and the name, and nothing else of the link decoded.
+TEST(LinksTest, PublishedLinkPathUndoesTheLinkedNameEscapes)
 {
     const struct {
         const char* name;
@@ -45,6 +45,7 @@ TEST(LinksTest, PublishedLinkPathUndoesTheNameEscapes)
         {"100%.pdf",  "100%25.pdf",    "./100%25.pdf",           "100%.pdf"},
         {"%20.pdf",   "%2520.pdf",     "././d%41\\%2520.pdf",    "d%41/%20.pdf"},
         {"%3F",       "%253F",         "./%253F",                "%3F"},
+        {"my files#1", "my files%231", "./my files%231/a%23b.pdf", "my files#1/a#b.pdf"},
         {"",          "",              "./",                     ""},
     };
     for (const auto& c : cases) {
