@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteResources(const HostTool& tool)
+void WriteResources(const HostToolTest& tool)
 {
     fs::create_directories(tool.m_dir / "res");
     tool.Write("res/jquery-1.11.1.min.js", "/*jq*/");
@@ -47,7 +47,7 @@ std::vector<std::string> Publish(const std::string& out = "site", const std::str
 
 } // namespace
 
-TEST(SitePages, PagePathsOfUrls)
+TEST(SitePagesTest, PagePathsOfUrls)
 {
     const struct {
         LPCWSTR url;
@@ -79,7 +79,7 @@ TEST(SitePages, PagePathsOfUrls)
     }
 }
 
-TEST(SitePages, LinksFromAFolderBelow)
+TEST(SitePagesTest, LinksFromAFolderBelow)
 {
     const struct {
         LPCWSTR link;
@@ -105,7 +105,7 @@ TEST(SitePages, LinksFromAFolderBelow)
 
 // Bad input changes nothing under the output folder; urls that name no page
 // of the site are left out, each with one line.
-TEST_F(HostTool, SitePublishErrors)
+TEST_F(HostToolTest, SitePublishErrors)
 {
     WriteResources(*this);
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
@@ -187,7 +187,7 @@ TEST_F(HostTool, SitePublishErrors)
 // Each page is the current page of its own publish: its special links
 // resolve against it, and every relative link reaches the same file from
 // its folder.
-TEST_F(HostTool, SitePagesAreEachTheirOwnCurrentPage)
+TEST_F(HostToolTest, SitePagesAreEachTheirOwnCurrentPage)
 {
     WriteResources(*this);
     Write("menu.json", R"({"items": [{"text": "Home", "url": "./index.html#top"},
@@ -230,7 +230,7 @@ TEST_F(HostTool, SitePagesAreEachTheirOwnCurrentPage)
 
 // A linked file named like one of the page's own files would replace it:
 // the publish is refused and writes nothing.
-TEST_F(HostTool, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
+TEST_F(HostToolTest, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
 {
     WriteResources(*this);
     fs::create_directories(m_dir / "linked");
