@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -51,11 +52,11 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_temporary; // empty once committed
     std::string m_strName;
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
+    // The temporary file while it is open: its descriptor, on Windows its
+    // HANDLE's value; kNoFile when none is (-1, which is also the value of
+    // Windows' INVALID_HANDLE_VALUE).
+    static constexpr std::intptr_t kNoFile = -1;
+    std::intptr_t m_file = kNoFile;
 };
 
 // Replaces the file by the bytes through a PendingFile.

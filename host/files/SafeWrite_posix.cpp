@@ -13,6 +13,11 @@
 
 namespace {
 
+int Descriptor(std::intptr_t file)
+{
+    return static_cast<int>(file);
+}
+
 extern "C" void RemovePendingOnSignal(int nSignal)
 {
     if (safe_write::g_bPending)
@@ -49,7 +54,7 @@ bool PendingFile::CreateTemporary(const std::filesystem::path& temporary)
             return false;
         throw InputError(m_strName, "cannot create the file (" + ErrnoText(errno) + ")");
     }
-    m_fd = fd;
+    m_file = fd;
     // A replaced file keeps its owner and group where the process may set
     // them (root; the group alone for a member of it), as editors do, and
     // then its permission bits, which a change of owner may have cleared. A
@@ -77,17 +82,17 @@ void PendingFile::RefuseReadOnlyTarget() const
 
 bool PendingFile::CloseHandle()
 {
-    if (m_fd < 0)
+    if (m_file == kNoFile)
         return true;
-    bool closed = ::close(m_fd) == 0;
-    m_fd = -1;
+    bool closed = ::close(Descriptor(m_file)) == 0;
+    m_file = kNoFile;
     return closed;
 }
 
 void PendingFile::Write(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        ssize_t written = ::write(m_fd, bytes.data(), std::min<size_t>(bytes.size(), 1u << 30));
+        ssize_t written = ::write(Descriptor(m_file), bytes.data(), std::min<size_t>(bytes.size(), 1u << 30));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -99,7 +104,7 @@ void PendingFile::Write(std::string_view bytes)
 
 void PendingFile::ReplaceTarget()
 {
-    if (::fsync(m_fd) != 0 || !CloseHandle())
+    if (::fsync(Descriptor(m_file)) != 0 || !CloseHandle())
         throw InputError(m_strName, "cannot write the file (" + ErrnoText(errno) + ")");
     if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         throw InputError(m_strName, "cannot replace the file (" + ErrnoText(errno) + ")");

@@ -9,6 +9,11 @@
 
 namespace {
 
+HANDLE AsHandle(std::intptr_t file)
+{
+    return reinterpret_cast<HANDLE>(file);
+}
+
 std::string LastErrorText()
 {
     return std::system_category().message(static_cast<int>(GetLastError()));
@@ -49,16 +54,16 @@ bool PendingFile::CreateTemporary(const std::filesystem::path& temporary)
             return false;
         throw InputError(m_strName, "cannot create the file (" + LastErrorText() + ")");
     }
-    m_handle = handle;
+    m_file = reinterpret_cast<std::intptr_t>(handle);
     return true;
 }
 
 bool PendingFile::CloseHandle()
 {
-    if (m_handle == nullptr)
+    if (m_file == kNoFile)
         return true;
-    bool closed = ::CloseHandle(static_cast<HANDLE>(m_handle)) != 0;
-    m_handle = nullptr;
+    bool closed = ::CloseHandle(AsHandle(m_file)) != 0;
+    m_file = kNoFile;
     return closed;
 }
 
@@ -67,7 +72,7 @@ void PendingFile::Write(std::string_view bytes)
     while (!bytes.empty()) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(static_cast<HANDLE>(m_handle), bytes.data(), chunk, &written, nullptr))
+        if (!WriteFile(AsHandle(m_file), bytes.data(), chunk, &written, nullptr))
             throw InputError(m_strName, "cannot write the file (" + LastErrorText() + ")");
         bytes.remove_prefix(static_cast<size_t>(written));
     }
@@ -75,7 +80,7 @@ void PendingFile::Write(std::string_view bytes)
 
 void PendingFile::ReplaceTarget()
 {
-    if (!FlushFileBuffers(static_cast<HANDLE>(m_handle)) || !CloseHandle())
+    if (!FlushFileBuffers(AsHandle(m_file)) || !CloseHandle())
         throw InputError(m_strName, "cannot write the file (" + LastErrorText() + ")");
     if (!MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw InputError(m_strName, "cannot replace the file (" + LastErrorText() + ")");

@@ -61,8 +61,17 @@ public:
     CXmlElement* FindCurrentPage(CXmlDocument& doc) const;
 
 private:
+    // The export's address; raises InputError when there is none.
     void* Symbol(const char* pszName) const;
     void Unload();
+
+    // The platform's part (ModuleLoader_posix.cpp, ModuleLoader_win.cpp).
+    // Loads the library into m_hLibrary, or leaves it null and returns the
+    // system's reason.
+    std::string OpenLibrary(const std::filesystem::path& path);
+    // The export's address, or null.
+    void* FindExport(const char* pszName) const;
+    void CloseLibrary();
 
     std::string m_strName;
     void* m_hLibrary = nullptr;

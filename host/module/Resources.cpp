@@ -61,15 +61,6 @@ Resources Resources::FromManifest(const std::filesystem::path& packageJson)
     return resources;
 }
 
-std::filesystem::path Resources::InstalledFolder(const std::filesystem::path& exeDirectory)
-{
-#ifdef _WIN32
-    return exeDirectory / "resources";
-#else
-    return exeDirectory.parent_path() / "share" / "tresslin" / "resources";
-#endif
-}
-
 Resources Resources::Default()
 {
     const std::filesystem::path exe = ExecutableDirectory();

@@ -23,7 +23,8 @@ public:
     // Raises InputError when the file cannot be read or has no table.
     static Resources FromManifest(const std::filesystem::path& packageJson);
     static Resources Default();
-    // Where an installed tool in that folder keeps its resources.
+    // Where an installed tool in that folder keeps its resources (the
+    // platform's part: Resources_posix.cpp, Resources_win.cpp).
     static std::filesystem::path InstalledFolder(const std::filesystem::path& exeDirectory);
 
     // The bytes of the file published under that name, or nothing when the

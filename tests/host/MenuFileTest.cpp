@@ -158,7 +158,7 @@ const char kUnicodeExport[] = R"({
 
 } // namespace
 
-TEST_F(HostTool, NewWritesTheRecordOfANewObject)
+TEST_F(HostToolTest, NewWritesTheRecordOfANewObject)
 {
     const std::string expected = HexBytes(kNewObjectRecord);
     ASSERT_EQ(expected.size(), 1502u);
@@ -174,7 +174,7 @@ TEST_F(HostTool, NewWritesTheRecordOfANewObject)
     EXPECT_EQ(toStdout.out, expected);
 }
 
-TEST_F(HostTool, SampleMenuRoundTripsThroughJson)
+TEST_F(HostToolTest, SampleMenuRoundTripsThroughJson)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     ProcessResult exported = Run({"export", "menu.bin"});
@@ -189,7 +189,7 @@ TEST_F(HostTool, SampleMenuRoundTripsThroughJson)
     EXPECT_EQ(piped.out, Read("menu.bin"));
 }
 
-TEST_F(HostTool, UnicodeTextsRoundTripWithSurrogatePairs)
+TEST_F(HostToolTest, UnicodeTextsRoundTripWithSurrogatePairs)
 {
     Write("menu.json", kUnicodeJson);
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
@@ -210,7 +210,7 @@ TEST_F(HostTool, UnicodeTextsRoundTripWithSurrogatePairs)
     EXPECT_EQ(Read("again.bin"), record);
 }
 
-TEST_F(HostTool, ImportHonoursByteOrderMarks)
+TEST_F(HostToolTest, ImportHonoursByteOrderMarks)
 {
     const std::string json = R"({"items": [{"text": "Ä😀"}]})";
     EXPECT_SUCCESS(Run({"import", "-", "plain.bin"}, json));
@@ -236,7 +236,7 @@ TEST_F(HostTool, ImportHonoursByteOrderMarks)
     }
 }
 
-TEST_F(HostTool, ImportStartsFromANewObject)
+TEST_F(HostToolTest, ImportStartsFromANewObject)
 {
     struct Case {
         const char* pszJson;
@@ -281,7 +281,7 @@ TEST_F(HostTool, ImportStartsFromANewObject)
     }
 }
 
-TEST_F(HostTool, ExportEscapesWhatUtf8CannotCarry)
+TEST_F(HostToolTest, ExportEscapesWhatUtf8CannotCarry)
 {
     COrvaneExtension object;
     object.m_arrItems.RemoveAll();
@@ -295,7 +295,7 @@ TEST_F(HostTool, ExportEscapesWhatUtf8CannotCarry)
     EXPECT_NE(result.out.find(R"("text": "a\ud800\"\\\t\u0001",)"), std::string::npos) << result.out;
 }
 
-TEST_F(HostTool, EveryPrefixOfARecordEndsEarly)
+TEST_F(HostToolTest, EveryPrefixOfARecordEndsEarly)
 {
     const std::string record = SmallRecord();
     for (size_t n = 0; n < record.size(); ++n) {
@@ -306,7 +306,7 @@ TEST_F(HostTool, EveryPrefixOfARecordEndsEarly)
     EXPECT_SUCCESS(Run({"export", "-"}, record));
 }
 
-TEST_F(HostTool, BrokenRecords)
+TEST_F(HostToolTest, BrokenRecords)
 {
     COrvaneExtension emptied;
     emptied.m_arrItems.RemoveAll();
@@ -350,7 +350,7 @@ TEST_F(HostTool, BrokenRecords)
     }
 }
 
-TEST_F(HostTool, NarrowStringsLoad)
+TEST_F(HostToolTest, NarrowStringsLoad)
 {
     // Item "A" with four empty texts, then the font name "Arial", all narrow.
     std::string record = HexBytes("65 00 00 00 00 00 00 00 01 00  01 41 00 00 00 00  01 00 00 00 00 00"
@@ -373,7 +373,7 @@ std::string Shortened(const std::string& path)
 
 } // namespace
 
-TEST_F(HostTool, JsonThatDoesNotFit)
+TEST_F(HostToolTest, JsonThatDoesNotFit)
 {
     auto repeat = [](const std::string& part, int n) {
         std::string out;
@@ -458,7 +458,7 @@ TEST_F(HostTool, JsonThatDoesNotFit)
 
 // What a message quotes of its input keeps to one line and sends nothing to
 // the terminal: every control character is written as its escape.
-TEST_F(HostTool, MessagesEscapeControlCharacters)
+TEST_F(HostToolTest, MessagesEscapeControlCharacters)
 {
     const struct {
         std::string json;
@@ -484,7 +484,7 @@ TEST_F(HostTool, MessagesEscapeControlCharacters)
 // An import takes at most 8 times its text and 64 MB: the text and what was
 // read of it are freed before the record is loaded and stored again. The two
 // shapes are many small items and one long text.
-TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
+TEST_F(HostToolTest, ImportMemoryStaysInProportionToTheText)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
@@ -529,7 +529,7 @@ TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
 
 // A key of a megabyte, and paths a thousand items deep, are named in a line
 // of readable length; the import's memory stays a small multiple of the text.
-TEST_F(HostTool, ImportErrorsNameShortenedPaths)
+TEST_F(HostToolTest, ImportErrorsNameShortenedPaths)
 {
     const std::string megaKey(1u << 20, 'k');
     std::string arrays = "\"" + megaKey + "\": ";
@@ -573,7 +573,7 @@ TEST_F(HostTool, ImportErrorsNameShortenedPaths)
 
 // The export writes a lone surrogate as its \u escape; the import takes it
 // back as that code unit, so the record comes back byte for byte.
-TEST_F(HostTool, LoneSurrogatesRoundTrip)
+TEST_F(HostToolTest, LoneSurrogatesRoundTrip)
 {
     const struct {
         const char* json;
@@ -604,7 +604,7 @@ TEST_F(HostTool, LoneSurrogatesRoundTrip)
 }
 
 // Bytes that are not UTF-8 are read as U+FFFD, as every text file is.
-TEST_F(HostTool, IllFormedUtf8InJsonBecomesReplacementCharacters)
+TEST_F(HostToolTest, IllFormedUtf8InJsonBecomesReplacementCharacters)
 {
     Write("menu.json", "{\"fontName\": \"a\xED\xA0\x80" "b\xC0\xAF\"}");
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
@@ -613,7 +613,7 @@ TEST_F(HostTool, IllFormedUtf8InJsonBecomesReplacementCharacters)
     EXPECT_NE(exported.out.find(U8Bytes(u8"\"fontName\": \"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\",")), std::string::npos);
 }
 
-TEST_F(HostTool, ImportAcceptsItemsNested1000Deep)
+TEST_F(HostToolTest, ImportAcceptsItemsNested1000Deep)
 {
     std::string json = R"({"items": [)";
     std::string close;
@@ -632,7 +632,7 @@ TEST_F(HostTool, ImportAcceptsItemsNested1000Deep)
     EXPECT_EQ(exported.out.find("\n" + indent + " "), std::string::npos);
 }
 
-TEST_F(HostTool, MissingFilesAndModules)
+TEST_F(HostToolTest, MissingFilesAndModules)
 {
     ProcessResult missing = Run({"export", "missing.bin"});
     EXPECT_EQ(missing.nExitCode, 1);

@@ -36,7 +36,7 @@ ExpectedMarks Expect(std::string text)
 
 } // namespace
 
-TEST(PageMarks, OnlyMarkupCounts)
+TEST(PageMarksTest, OnlyMarkupCounts)
 {
     const struct {
         const char* name;

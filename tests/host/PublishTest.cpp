@@ -6,7 +6,7 @@
 namespace {
 
 // A stand-in for the web resources, under their published names.
-void WriteResources(const HostTool& tool)
+void WriteResources(const HostToolTest& tool)
 {
     std::filesystem::create_directories(tool.m_dir / "res");
     tool.Write("res/jquery-1.11.1.min.js", "/*jq*/");
@@ -37,7 +37,7 @@ const char kSpecialLinks[] = R"({"easing": 3, "items": [
 
 } // namespace
 
-TEST_F(HostTool, PublishWritesACompletePage)
+TEST_F(HostToolTest, PublishWritesACompletePage)
 {
     WriteResources(*this);
     Write("menu.json", kSpecialLinks);
@@ -84,7 +84,7 @@ TEST_F(HostTool, PublishWritesACompletePage)
 
 // A menu that links one relation alone still has the site walked for it:
 // each relation is known as one, not only the first of them.
-TEST_F(HostTool, PublishResolvesAMenuOfOneRelation)
+TEST_F(HostToolTest, PublishResolvesAMenuOfOneRelation)
 {
     WriteResources(*this);
     Write("site.xml", kSite);
@@ -107,7 +107,7 @@ TEST_F(HostTool, PublishResolvesAMenuOfOneRelation)
     }
 }
 
-TEST_F(HostTool, PublishResolvesPageLinksToHashWithoutAPage)
+TEST_F(HostToolTest, PublishResolvesPageLinksToHashWithoutAPage)
 {
     WriteResources(*this);
     Write("menu.json", R"({"items": [{"url": "smartlink://parent"}, {"url": "smartlink://child"},
@@ -127,7 +127,7 @@ TEST_F(HostTool, PublishResolvesPageLinksToHashWithoutAPage)
     }
 }
 
-TEST_F(HostTool, PublishWithAMissingResourceWritesNothing)
+TEST_F(HostToolTest, PublishWithAMissingResourceWritesNothing)
 {
     std::filesystem::create_directories(m_dir / "empty");
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
@@ -137,7 +137,7 @@ TEST_F(HostTool, PublishWithAMissingResourceWritesNothing)
 }
 
 // The resources that set-up installs from npm, found through package.json.
-TEST_F(HostTool, PublishFindsTheInstalledResources)
+TEST_F(HostToolTest, PublishFindsTheInstalledResources)
 {
     Write("menu.json", R"({"easing": 3, "items": [{"text": "A", "icon": "home"}]})");
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
@@ -156,7 +156,7 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
 // A project from someone else cannot put markup or script into the page: the
 // font name stays inside its CSS string and the icon name inside its class.
 // Lone surrogates leave the tool as U+FFFD, never as bytes that are not UTF-8.
-TEST_F(HostTool, HostileTextsStayInsideTheirPlaces)
+TEST_F(HostToolTest, HostileTextsStayInsideTheirPlaces)
 {
     WriteResources(*this);
     Write("menu.json", R"json({"fontName": "\"}</style><script>alert(1)</script>\ud800",
@@ -179,7 +179,7 @@ TEST_F(HostTool, HostileTextsStayInsideTheirPlaces)
 // The current page is the module's: the first element of any tag name marked
 // current_page, as the item dialog finds it. Its address is the attribute's
 // text, decoded once and encoded once as the script's attribute.
-TEST_F(HostTool, PublishTakesTheModulesCurrentPage)
+TEST_F(HostToolTest, PublishTakesTheModulesCurrentPage)
 {
     WriteResources(*this);
     Write("menu.json", R"({"items": [{"url": "smartlink://parent"}, {"url": "smartlink://child"},

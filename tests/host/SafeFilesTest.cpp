@@ -36,7 +36,7 @@ std::vector<std::string> TemporaryFiles(const fs::path& dir)
 
 namespace {
 
-void WriteResources(const HostTool& tool)
+void WriteResources(const HostToolTest& tool)
 {
     fs::create_directories(tool.m_dir / "res");
     tool.Write("res/jquery-1.11.1.min.js", "/*jq*/");
@@ -69,7 +69,7 @@ std::vector<Writer> WritersWithPublish()
 }
 
 // The inputs that the writers read, and the folder publish writes into.
-void PrepareWriters(const HostTool& tool)
+void PrepareWriters(const HostToolTest& tool)
 {
     WriteResources(tool);
     EXPECT_SUCCESS(tool.Run({"new", "menu.bin"}));
@@ -96,7 +96,7 @@ mode_t Mode(const fs::path& path)
 
 } // namespace
 
-TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
+TEST_F(HostToolTest, WritesKeepPermissionsAndWriteThroughLinks)
 {
     PrepareWriters(*this);
     for (const Writer& w : WritersWithPublish()) {
@@ -130,7 +130,7 @@ TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
 // Every file a publish writes into its folder replaces a link planted at its
 // name, a symbolic or a hard one, dangling or not: the file the link reaches
 // keeps its bytes, and nothing is made where a dangling link points.
-TEST_F(HostTool, PublishFolderFilesReplacePlantedLinks)
+TEST_F(HostToolTest, PublishFolderFilesReplacePlantedLinks)
 {
     WriteResources(*this);
     fs::create_directories(m_dir / "src");
@@ -181,7 +181,7 @@ TEST_F(HostTool, PublishFolderFilesReplacePlantedLinks)
 
 // Run by root, as the writers are here, a replaced file keeps the owner and
 // the group it had, as well as its mode.
-TEST_F(HostTool, WritesKeepOwnerAndGroup)
+TEST_F(HostToolTest, WritesKeepOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
@@ -205,7 +205,7 @@ TEST_F(HostTool, WritesKeepOwnerAndGroup)
 
 // A target without write permission is refused, as cp refuses it, by every
 // writer; so is a target that the command reads, under any name.
-TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
+TEST_F(HostToolTest, ReadOnlyTargetsAndInputsAreNotReplaced)
 {
     PrepareWriters(*this);
     for (const Writer& w : WritersWithPublish()) {
@@ -247,7 +247,7 @@ TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
 
 // The temporary name does not grow with the target's: names up to the
 // longest a folder takes are written.
-TEST_F(HostTool, LongestFileNamesAreWritten)
+TEST_F(HostToolTest, LongestFileNamesAreWritten)
 {
     for (size_t length : {210u, 230u, 255u}) {
         const std::string name = std::string(length - 4, 'm') + ".bin";
@@ -261,7 +261,7 @@ TEST_F(HostTool, LongestFileNamesAreWritten)
 
 // The temporary file goes with the signal that ends the tool mid-write, and
 // the target keeps its old bytes.
-TEST(PendingFile, InterruptRemovesTheTemporaryFile)
+TEST(PendingFileTest, InterruptRemovesTheTemporaryFile)
 {
     const fs::path dir = fs::temp_directory_path() / ("tresslin-pending-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -292,7 +292,7 @@ TEST(PendingFile, InterruptRemovesTheTemporaryFile)
 
 // A folder link planted in the publish folder where a page of the site goes
 // refuses the publish before anything is written.
-TEST_F(HostTool, SitePagesAreNotWrittenThroughAPlantedFolderLink)
+TEST_F(HostToolTest, SitePagesAreNotWrittenThroughAPlantedFolderLink)
 {
     WriteResources(*this);
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
@@ -309,7 +309,7 @@ TEST_F(HostTool, SitePagesAreNotWrittenThroughAPlantedFolderLink)
     EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
 }
 
-TEST_F(HostTool, DevicesAreNotRead)
+TEST_F(HostToolTest, DevicesAreNotRead)
 {
     EXPECT_FAILURE(Run({"export", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
     EXPECT_FAILURE(Run({"site", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
@@ -320,7 +320,7 @@ TEST_F(HostTool, DevicesAreNotRead)
 // tool refuses; texts of one element per 20 bytes, the most it reads, of the
 // shapes that cost the most are read. The publish reads the text and walks
 // the tree, and prints nothing of it.
-TEST_F(HostTool, SiteTextOfAngleBracketsHasBoundedMemory)
+TEST_F(HostToolTest, SiteTextOfAngleBracketsHasBoundedMemory)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
@@ -356,7 +356,7 @@ TEST_F(HostTool, SiteTextOfAngleBracketsHasBoundedMemory)
 }
 
 // Memory running out while a file is worked on names the file.
-TEST_F(HostTool, OutOfMemoryNamesTheFile)
+TEST_F(HostToolTest, OutOfMemoryNamesTheFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
@@ -391,7 +391,7 @@ TEST_F(HostTool, OutOfMemoryNamesTheFile)
 
 // On every system: a read-only target (the read-only attribute on Windows)
 // and an output that is the input are refused, and left as they were.
-TEST_F(HostTool, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
+TEST_F(HostToolTest, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
 {
     Write("menu.bin", "old");
     fs::permissions(m_dir / "menu.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -406,7 +406,7 @@ TEST_F(HostTool, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
 }
 
 // A failed write leaves neither the target changed nor a temporary file.
-TEST_F(HostTool, FailedWriteLeavesNoTemporaryFile)
+TEST_F(HostToolTest, FailedWriteLeavesNoTemporaryFile)
 {
     fs::create_directories(m_dir / "menu.bin");
     ProcessResult result = Run({"new", "menu.bin"});
@@ -418,7 +418,7 @@ TEST_F(HostTool, FailedWriteLeavesNoTemporaryFile)
 
 // Each write makes a temporary file of its own beside the target, so no name
 // can be known, and so planted, in advance.
-TEST(PendingFile, TemporaryNamesAreFreshBesideTheTarget)
+TEST(PendingFileTest, TemporaryNamesAreFreshBesideTheTarget)
 {
     const fs::path dir = fs::temp_directory_path() / "tresslin-pending-names";
     fs::create_directories(dir);
@@ -436,7 +436,7 @@ TEST(PendingFile, TemporaryNamesAreFreshBesideTheTarget)
     fs::remove_all(dir);
 }
 
-TEST_F(HostTool, InputsOver256MegabytesAreRefusedUnread)
+TEST_F(HostToolTest, InputsOver256MegabytesAreRefusedUnread)
 {
     const struct {
         const char* file;
@@ -457,7 +457,7 @@ TEST_F(HostTool, InputsOver256MegabytesAreRefusedUnread)
 }
 
 // A NUL would end the text where the module reads it; the tool refuses it.
-TEST_F(HostTool, NulCharactersInTextFilesAreRefused)
+TEST_F(HostToolTest, NulCharactersInTextFilesAreRefused)
 {
     static const char kSite[] = "<site><page name=\"a\"/>\0<page name=\"b\"/></site>";
     const std::string site(kSite, sizeof kSite - 1);
@@ -490,7 +490,7 @@ TEST_F(HostTool, NulCharactersInTextFilesAreRefused)
 }
 
 // A folder of the table must lie inside the publish folder.
-TEST_F(HostTool, FolderTableEntriesOutsideThePublishFolderAreUsageErrors)
+TEST_F(HostToolTest, FolderTableEntriesOutsideThePublishFolderAreUsageErrors)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     const char* const refused[] = {

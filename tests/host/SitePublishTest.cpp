@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteResources(const HostTool& tool)
+void WriteResources(const HostToolTest& tool)
 {
     fs::create_directories(tool.m_dir / "res");
     tool.Write("res/jquery-1.11.1.min.js", "/*jq*/");
@@ -69,7 +69,7 @@ std::vector<std::string> Publish(const std::string& out = "site", const std::str
 
 } // namespace
 
-TEST(SitePages, PagePathsOfUrls)
+TEST(SitePagesTest, PagePathsOfUrls)
 {
     const struct {
         LPCWSTR url;
@@ -101,7 +101,7 @@ TEST(SitePages, PagePathsOfUrls)
     }
 }
 
-TEST(SitePages, LinksFromAFolderBelow)
+TEST(SitePagesTest, LinksFromAFolderBelow)
 {
     const struct {
         LPCWSTR link;
@@ -127,7 +127,7 @@ TEST(SitePages, LinksFromAFolderBelow)
 
 // Bad input changes nothing under the output folder; urls that name no page
 // of the site are left out, each with one line.
-TEST_F(HostTool, SitePublishErrors)
+TEST_F(HostToolTest, SitePublishErrors)
 {
     WriteResources(*this);
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
@@ -140,7 +140,7 @@ TEST_F(HostTool, SitePublishErrors)
         int status;
         std::string err;
         const char* out;
-        void (*prepare)(const HostTool&) = nullptr; // what the files alone cannot make
+        void (*prepare)(const HostToolTest&) = nullptr; // what the files alone cannot make
     } cases[] = {
         {"marker without </body>", R"(<site><page url="a.html"/><page url="b.html"/></site>)",
          {{"pages/a.html", kMarkedPage}, {"pages/b.html", "<head></head><!-- tresslin-menu -->"}}, Publish(), 1,
@@ -185,7 +185,7 @@ TEST_F(HostTool, SitePublishErrors)
         {"a folder of DIR in a file's way", R"(<site><page url="a.html"/><page url="b.html"/></site>)",
          {{"pages/a.html", kMarkedPage}}, Publish(), 1,
          Native("site/b.html") + ": a folder stands where the file b.html goes\n", "",
-         [](const HostTool& tool) { fs::create_directories(tool.m_dir / "site/b.html/x"); }},
+         [](const HostToolTest& tool) { fs::create_directories(tool.m_dir / "site/b.html/x"); }},
         {"name too long", R"(<site><page url="a.html"/><page url=")" + longName + R"(.html"/></site>)",
          {{"pages/a.html", kMarkedPage}}, Publish(), 1,
          Native("site/" + longName + ".html") + ": cannot write the file (the name \"" + longName +
@@ -203,15 +203,15 @@ TEST_F(HostTool, SitePublishErrors)
          {{"pages/a.html", kMarkedPage}, {"outside/x.html", kMarkedPage}}, Publish(), 1,
          Native("pages/root") + ": a link to a folder stands in the way of the page root/x.html; pages are not read "
          "through one, as no file is copied through one\n", "",
-         [](const HostTool& tool) { fs::create_directory_symlink(tool.m_dir / "outside", tool.m_dir / "pages/root"); }},
+         [](const HostToolTest& tool) { fs::create_directory_symlink(tool.m_dir / "outside", tool.m_dir / "pages/root"); }},
         {"page that is a FIFO", R"(<site><page url="a.html"/><page url="f.html"/></site>)",
          {{"pages/a.html", kMarkedPage}}, Publish(), 1, Native("pages/f.html") + ": cannot read the page (it is a FIFO)\n", "",
-         [](const HostTool& tool) { ASSERT_EQ(::mkfifo((tool.m_dir / "pages/f.html").c_str(), 0644), 0); }},
+         [](const HostToolTest& tool) { ASSERT_EQ(::mkfifo((tool.m_dir / "pages/f.html").c_str(), 0644), 0); }},
 #endif
         {"read-only target", R"(<site><page url="a.html"/><page url="b.html"/></site>)",
          {{"pages/a.html", kMarkedPage}, {"pages/b.html", kMarkedPage}, {"site/b.html", "old"}}, Publish(), 1,
          Native("site/b.html") + ": cannot replace the file (it is read-only)\n", "",
-         [](const HostTool& tool) { fs::permissions(tool.m_dir / "site/b.html", fs::perms::owner_read | fs::perms::group_read); }},
+         [](const HostToolTest& tool) { fs::permissions(tool.m_dir / "site/b.html", fs::perms::owner_read | fs::perms::group_read); }},
         {"page named like a resource", R"(<site><page url="a.html"/><page url="jquery-1.11.1.min.js"/></site>)",
          {{"pages/a.html", kMarkedPage}, {"pages/jquery-1.11.1.min.js", "mine"}}, Publish(), 1,
          Native("pages/jquery-1.11.1.min.js") + ": is named like the page's own jquery-1.11.1.min.js, which the publish "
@@ -268,7 +268,7 @@ TEST_F(HostTool, SitePublishErrors)
 // A marker, "</head>" or "</body>" where a browser reads no markup does not
 // count: a page whose only marker is there is copied as it is, and the
 // menu's parts go where the page's real ends are, the hidden text kept.
-TEST_F(HostTool, SitePagesTakeTheMenuOnlyInMarkup)
+TEST_F(HostToolTest, SitePagesTakeTheMenuOnlyInMarkup)
 {
     WriteResources(*this);
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
@@ -319,7 +319,7 @@ TEST_F(HostTool, SitePagesTakeTheMenuOnlyInMarkup)
 // Each page is the current page of its own publish: its special links
 // resolve against it, and every relative link reaches the same file from
 // its folder.
-TEST_F(HostTool, SitePagesAreEachTheirOwnCurrentPage)
+TEST_F(HostToolTest, SitePagesAreEachTheirOwnCurrentPage)
 {
     WriteResources(*this);
     Write("menu.json", R"({"items": [{"text": "Home", "url": "./index.html#top"},
@@ -362,7 +362,7 @@ TEST_F(HostTool, SitePagesAreEachTheirOwnCurrentPage)
 
 // A page of its own speaks the site's language: the lang its other pages
 // agree on, else English, with or without --accessible.
-TEST_F(HostTool, SitePagesOfTheirOwnTakeTheSitesLanguage)
+TEST_F(HostToolTest, SitePagesOfTheirOwnTakeTheSitesLanguage)
 {
     WriteResources(*this);
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
@@ -396,7 +396,7 @@ TEST_F(HostTool, SitePagesOfTheirOwnTakeTheSitesLanguage)
 
 // A menu link to a path of the site that is neither a page nor a file of it
 // is named once; the publish goes on.
-TEST_F(HostTool, SiteLinksToMissingPagesAreNamed)
+TEST_F(HostToolTest, SiteLinksToMissingPagesAreNamed)
 {
     WriteResources(*this);
     Write("menu.json", R"({"items": [{"text": "Home", "url": "./index.html#top"},
@@ -415,7 +415,7 @@ TEST_F(HostTool, SiteLinksToMissingPagesAreNamed)
 
 // A file link to a file that does not exist is bad input of a site publish,
 // found before anything is written.
-TEST_F(HostTool, SiteLinkToAMissingFileIsRefused)
+TEST_F(HostToolTest, SiteLinkToAMissingFileIsRefused)
 {
     WriteResources(*this);
     const std::string link = "file://" + (m_dir / "nowhere" / "guide.pdf").generic_string();
@@ -432,7 +432,7 @@ TEST_F(HostTool, SiteLinkToAMissingFileIsRefused)
 
 // A linked file named like one of the page's own files would replace it:
 // the publish is refused and writes nothing.
-TEST_F(HostTool, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
+TEST_F(HostToolTest, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
 {
     WriteResources(*this);
     fs::create_directories(m_dir / "linked");
@@ -473,7 +473,7 @@ TEST_F(HostTool, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
 
 // A folder of the table that holds "#", "%" or "?" is written into the link
 // as a name is, so the link reaches the folder the copy goes to.
-TEST_F(HostTool, LinkedFileFoldersAreEncodedLikeNames)
+TEST_F(HostToolTest, LinkedFileFoldersAreEncodedLikeNames)
 {
     WriteResources(*this);
     fs::create_directories(m_dir / "linked");

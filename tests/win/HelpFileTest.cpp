@@ -3,6 +3,7 @@
 #include "ExtensionPtr.h"
 #include "MenuTreeDriver.h"
 #include "TestUtil.h"
+#include "TestWindows.h"
 
 #include "ui/HelpFile.h"
 
@@ -33,14 +34,6 @@ TEST(HelpFileTest, OnlyTheModuleFilesOwnEndingBecomesPdf)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HelpFilePath(c.pszModule), c.pszHelp) << CString(c.pszModule).GetString();
-}
-
-std::wstring BesideThisProgram(const wchar_t* pszName)
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    return path.substr(0, path.find_last_of(L'\\') + 1) + pszName;
 }
 
 // Makes open_recorder.exe the program that opens .pdf files while it lives

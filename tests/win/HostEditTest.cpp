@@ -3,6 +3,7 @@
 // closes it, and reads what the tool wrote back.
 #include "ExtensionPtr.h"
 #include "TestUtil.h"
+#include "TestWindows.h"
 
 #include "extension/OrvaneExtension.h"
 
@@ -18,14 +19,6 @@
 #include <string>
 
 namespace {
-
-std::wstring BesideThisProgram(const wchar_t* pszName)
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    return path.substr(0, path.find_last_of(L'\\') + 1) + pszName;
-}
 
 std::wstring TempFile(const wchar_t* pszName)
 {
