@@ -135,36 +135,9 @@ int Run(const std::vector<std::string>& words, std::string& strStdout)
     return 0;
 }
 
-// Every control character becomes its JSON escape ("\u001b"), so that what a
-// message quotes of its input cannot end the line or drive the terminal. C1
-// controls (U+0080 to U+009F) are escaped too, as some terminals act on them.
-std::string OneLine(const std::string& strLine)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string line;
-    line.reserve(strLine.size());
-    for (size_t i = 0; i < strLine.size(); ++i) {
-        auto c = static_cast<unsigned char>(strLine[i]);
-        unsigned control = 0x100;
-        if (c < 0x20 || c == 0x7F)
-            control = c;
-        else if (c == 0xC2 && i + 1 < strLine.size() && static_cast<unsigned char>(strLine[i + 1]) >= 0x80 &&
-                 static_cast<unsigned char>(strLine[i + 1]) <= 0x9F)
-            control = static_cast<unsigned char>(strLine[++i]);
-        if (control == 0x100) {
-            line += strLine[i];
-            continue;
-        }
-        line += "\\u00";
-        line += kHex[control >> 4];
-        line += kHex[control & 0xF];
-    }
-    return line;
-}
-
 void ReportError(const std::string& strLine)
 {
-    std::string line = OneLine(strLine) + "\n";
+    std::string line = EscapeControls(strLine) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }

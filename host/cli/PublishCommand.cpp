@@ -13,10 +13,10 @@
 namespace {
 
 // A line for standard error on success: what the publish left out or took
-// as it is.
+// as it is. It names files of the site, whose names may hold anything.
 void ReportNote(const std::string& strLine)
 {
-    const std::string line = strLine + "\n";
+    const std::string line = EscapeControls(strLine) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -92,7 +92,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     LoadedMenu menu = LoadMenuFile(*module, invocation.positionals[0]);
     ApplyHostOptions(*menu.object, invocation);
     if (!folders) {
-        strStdout += PathToUtf8(Publish(*module, *menu.object, settings)) + "\n";
+        strStdout += EscapeControls(PathToUtf8(Publish(*module, *menu.object, settings))) + "\n";
         return;
     }
     // The site structure, parsed once when it was handed over, is walked once.
@@ -101,7 +101,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     const PublishPlan plan = PlanSite(map, *folders, notes);
     PublishPages(*module, *menu.object, settings, plan);
     for (const PagePlan& page : plan.pages)
-        strStdout += PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";
+        strStdout += EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
     for (const std::string& note : notes)
         ReportNote(note);
 }

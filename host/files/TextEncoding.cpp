@@ -91,3 +91,27 @@ CString TextToWide(const std::string& bytes, const std::string& strName)
     }
     return Utf8ToWide(bytes);
 }
+
+std::string EscapeControls(std::string_view text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        unsigned control = 0x100;
+        if (c < 0x20 || c == 0x7F)
+            control = c;
+        else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            control = static_cast<unsigned char>(text[++i]);
+        if (control == 0x100) {
+            line += text[i];
+            continue;
+        }
+        line += "\\u00";
+        line += kHex[control >> 4];
+        line += kHex[control & 0xF];
+    }
+    return line;
+}

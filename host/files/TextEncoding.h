@@ -5,6 +5,7 @@
 #include "framework/base/String.h"
 
 #include <string>
+#include <string_view>
 
 // A text file's bytes as UTF-8 or as UTF-16: UTF-8 unless a byte-order mark
 // says UTF-16 (either byte order); the mark itself is dropped. Raises
@@ -15,3 +16,9 @@ CString TextToWide(const std::string& bytes, const std::string& strName);
 // Raises InputError naming the byte offset of the first NUL character of a
 // text file's bytes, for the readers that would take it for the text's end.
 void RefuseNul(const std::string& bytes, const std::string& strName);
+
+// A line for the terminal: every control character becomes its JSON escape
+// ("\u001b"), so that a file name or a quoted input can neither end the line
+// nor drive the terminal. C1 controls (U+0080 to U+009F) are escaped too, as
+// some terminals act on them.
+std::string EscapeControls(std::string_view line);
