@@ -1,6 +1,7 @@
 #include "host/cli/CommandLine.h"
 
 #include "host/files/HostError.h"
+#include "host/files/NearestWord.h"
 
 #include <charconv>
 
@@ -13,6 +14,15 @@ const std::string* Invocation::Find(const char* pszName) const
 bool IsNegativeNumber(const std::string& strWord)
 {
     return strWord.size() >= 2 && strWord[0] == '-' && strWord[1] >= '0' && strWord[1] <= '9';
+}
+
+std::string LongOptionName(const std::string& strName)
+{
+    if (strName == "-o")
+        return "--out";
+    if (strName == "-q")
+        return "--quiet";
+    return strName;
 }
 
 Invocation ParseArguments(const std::vector<std::string>& words, const std::vector<OptionInfo>& options,
@@ -32,14 +42,16 @@ Invocation ParseArguments(const std::vector<std::string>& words, const std::vect
             continue;
         }
         size_t equals = word.find('=');
-        std::string name = word.substr(0, equals);
+        std::string name = LongOptionName(word.substr(0, equals));
         const OptionInfo* pOption = nullptr;
+        std::vector<std::string> names;
         for (const OptionInfo& option : options) {
+            names.push_back(option.pszName);
             if (name == option.pszName)
                 pOption = &option;
         }
         if (!pOption)
-            throw UsageError("unknown option " + name + seeHelp);
+            throw UsageError("unknown option " + name + DidYouMean(name, names) + seeHelp);
         std::string value;
         if (!pOption->pszValue) {
             if (equals != std::string::npos)

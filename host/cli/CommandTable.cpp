@@ -3,6 +3,7 @@
 #include "host/cli/Commands.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/files/NearestWord.h"
 
 #include <cstdio>
 #include <new>
@@ -96,27 +97,69 @@ bool AsksForHelp(const std::vector<std::string>& words)
     return false;
 }
 
-int Run(const std::vector<std::string>& words, std::string& strStdout)
+std::vector<std::string> CommandNames()
 {
+    std::vector<std::string> names;
+    for (const CommandInfo* pInfo : kCommands)
+        names.push_back(pInfo->pszName);
+    return names;
+}
+
+const CommandInfo& CommandNamed(const std::string& strName)
+{
+    if (const CommandInfo* pInfo = FindCommand(strName))
+        return *pInfo;
+    if (!strName.empty() && strName[0] == '-' && !IsNegativeNumber(strName))
+        throw UsageError("the command comes first, not the option " + strName + " (see tresslin --help)");
+    throw UsageError("unknown command \"" + strName + "\"" + DidYouMean(strName, CommandNames(), true) +
+                     " (see tresslin --help)");
+}
+
+// The global options that may stand before the command (--module PATH, as
+// git -C does), moved behind it, where every command takes them.
+std::vector<std::string> CommandFirst(const std::vector<std::string>& words)
+{
+    std::vector<std::string> global;
+    size_t i = 0;
+    while (i < words.size() && (words[i] == "--module" || words[i].rfind("--module=", 0) == 0)) {
+        global.push_back(words[i]);
+        if (words[i++] == "--module") {
+            if (i == words.size())
+                throw UsageError("the option --module needs a value PATH (see tresslin --help)");
+            global.push_back(words[i++]);
+        }
+    }
+    std::vector<std::string> ordered(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
+    if (!global.empty() && ordered.empty())
+        throw UsageError("no command (see tresslin --help)");
+    if (!global.empty())
+        ordered.insert(ordered.begin() + 1, global.begin(), global.end());
+    return ordered;
+}
+
+int Run(const std::vector<std::string>& givenWords, std::string& strStdout)
+{
+    const std::vector<std::string> words = CommandFirst(givenWords);
     if (words.empty())
         throw UsageError("no command (see tresslin --help)");
     const std::string& command = words[0];
-    if (command == "--help" || command == "-h") {
+    if (command == "--help" || command == "-h" || (command == "help" && words.size() == 1)) {
         strStdout += GeneralHelp();
         return 0;
     }
-    if (command == "--version") {
+    if (command == "help") {
+        if (words.size() > 2)
+            throw UsageError("help: unexpected argument \"" + words[2] + "\" (usage: tresslin help [COMMAND])");
+        strStdout += CommandHelp(CommandNamed(words[1]));
+        return 0;
+    }
+    if (command == "--version" || command == "-V") {
         if (words.size() > 1)
-            throw UsageError("--version: unexpected argument \"" + words[1] + "\" (usage: tresslin --version)");
+            throw UsageError(command + ": unexpected argument \"" + words[1] + "\" (usage: tresslin --version)");
         strStdout += "tresslin " TRESSLIN_VERSION "\n";
         return 0;
     }
-    const CommandInfo* pInfo = FindCommand(command);
-    if (!pInfo) {
-        if (!command.empty() && command[0] == '-' && !IsNegativeNumber(command))
-            throw UsageError("the command comes first, not the option " + command + " (see tresslin --help)");
-        throw UsageError("unknown command \"" + command + "\" (see tresslin --help)");
-    }
+    const CommandInfo* pInfo = &CommandNamed(command);
     std::vector<std::string> rest(words.begin() + 1, words.end());
     if (AsksForHelp(rest)) {
         strStdout += CommandHelp(*pInfo);

@@ -27,6 +27,12 @@ struct CommandInfo {
 // are initialised.)
 std::vector<OptionInfo> HostOptions();
 
+// --force, for the commands whose output is binary.
+OptionInfo ForceOption();
+// Raises UsageError when strPath is "-" and standard output is a terminal,
+// where the bytes of a record or a picture would drive it, unless --force.
+void RefuseBinaryToTerminal(const Invocation& invocation, const std::string& strPath);
+
 // The module that --module names, or the one beside the tool.
 std::unique_ptr<Module> LoadModule(const Invocation& invocation);
 

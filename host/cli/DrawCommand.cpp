@@ -47,6 +47,8 @@ void RunDraw(const Invocation& invocation, std::string& strStdout)
     if (int64_t{nWidth} * nHeight > kLargestArea)
         throw UsageError("draw: --width times --height must not exceed " + std::to_string(kLargestArea) + " pixels");
     CheckHostOptions(invocation);
+    if (pPng)
+        RefuseBinaryToTerminal(invocation, *pPng);
 
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, invocation.positionals[0]);
@@ -87,6 +89,7 @@ extern const CommandInfo kDrawCommand = {
             {"--width", "W", "the picture's width in pixels (default 240)"},
             {"--height", "H", "the picture's height in pixels (default 320)"},
             {"--min-size", nullptr, "prints GetMinimumSize as \"W H\" instead of drawing"},
+            ForceOption(),
         };
         std::vector<OptionInfo> host = HostOptions();
         options.insert(options.end(), host.begin(), host.end());

@@ -58,6 +58,17 @@ void CheckFolderEntry(const CString& entry)
 
 } // namespace
 
+OptionInfo ForceOption()
+{
+    return {"--force", nullptr, "writes binary output (-) to a terminal too"};
+}
+
+void RefuseBinaryToTerminal(const Invocation& invocation, const std::string& strPath)
+{
+    if (strPath == "-" && !invocation.Has("--force") && StandardOutputIsTerminal())
+        throw UsageError("standard output is a terminal and the output is binary; redirect it, or add --force");
+}
+
 std::unique_ptr<Module> LoadModule(const Invocation& invocation)
 {
     const std::string* pPath = invocation.Find("--module");

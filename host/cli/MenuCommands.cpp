@@ -8,6 +8,7 @@ namespace {
 
 void RunNew(const Invocation& invocation, std::string& strStdout)
 {
+    RefuseBinaryToTerminal(invocation, invocation.positionals[0]);
     std::unique_ptr<Module> module = LoadModule(invocation);
     Extension object = module->Create();
     WriteMenuFile(invocation.positionals[0], StoreRecord(*object), strStdout);
@@ -23,6 +24,7 @@ void RunExport(const Invocation& invocation, std::string& strStdout)
 void RunImport(const Invocation& invocation, std::string& strStdout)
 {
     const std::string& jsonPath = invocation.positionals[0];
+    RefuseBinaryToTerminal(invocation, invocation.positionals[1]);
     std::string utf8;
     {
         const std::string text = ReadFileBytes(jsonPath);
@@ -38,7 +40,7 @@ void RunImport(const Invocation& invocation, std::string& strStdout)
 
 extern const CommandInfo kNewCommand = {
     "new", "MENU", "writes the record of a new menu (the defaults and the sample menu)", nullptr,
-    1, 1, {}, RunNew,
+    1, 1, {ForceOption()}, RunNew,
 };
 
 extern const CommandInfo kExportCommand = {
@@ -56,5 +58,5 @@ extern const CommandInfo kImportCommand = {
     "value, and \"items\", when present, replaces the sample menu. Colours are\n"
     "numbers from 0 to 4294967295 or \"#RRGGBB\" strings; \"expanded\" is an integer\n"
     "or true/false; \"version\" is ignored (the record written is version 101).",
-    2, 2, {}, RunImport,
+    2, 2, {ForceOption()}, RunImport,
 };

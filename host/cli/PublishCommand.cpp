@@ -100,6 +100,8 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
     PublishPages(*module, *menu.object, settings, plan);
+    if (invocation.Has("--quiet"))
+        return;
     for (const PagePlan& page : plan.pages)
         strStdout += EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
     for (const std::string& note : notes)
@@ -119,6 +121,7 @@ std::vector<OptionInfo> PublishOptions()
                                "source tree's package.json maps it)"},
         {"--accessible", nullptr, "adds the keyboard map, ARIA state and focus ring of the tool's own script, "
                                   "and a language, main landmark and heading to the page"},
+        {"--quiet", nullptr, "with --pages: prints neither the pages nor the notes (errors still print)"},
         {"--current", "URL", "with --accessible: the page being published, marked and opened in the menu "
                              "(default: the site structure's current page)"},
     };

@@ -38,8 +38,23 @@ void CheckUtf16Length(const std::string& bytes, const std::string& strName)
 
 } // namespace
 
+bool LooksLikeMenuRecord(std::string_view bytes)
+{
+    return bytes.size() >= 4 && (bytes[0] == 'd' || bytes[0] == 'e') && bytes.substr(1, 3) == std::string_view("\0\0\0", 3);
+}
+
+char FirstTextByte(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos ? 0 : bytes[first];
+}
+
 void RefuseNul(const std::string& bytes, const std::string& strName)
 {
+    if (LooksLikeMenuRecord(bytes))
+        throw InputError(strName, "this is a menu file; use tresslin export");
     size_t offset = std::string::npos;
     Encoding encoding = DetectEncoding(bytes);
     if (encoding == Encoding::utf16LE || encoding == Encoding::utf16BE) {

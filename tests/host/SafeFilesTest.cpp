@@ -484,7 +484,7 @@ TEST_F(HostTool, FailedWriteLeavesNoTemporaryFile)
     fs::create_directories(m_dir / "menu.bin");
     ProcessResult result = Run({"new", "menu.bin"});
     EXPECT_EQ(result.nExitCode, 1);
-    EXPECT_EQ(result.err.rfind("menu.bin: cannot replace the file (", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "menu.bin: cannot write the file (it is a folder)\n");
     EXPECT_TRUE(fs::is_directory(m_dir / "menu.bin"));
     EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
 }
