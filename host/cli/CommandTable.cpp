@@ -20,7 +20,9 @@
     X(kSiteCommand)          \
     X(kPublishCommand)       \
     X(kDrawCommand)          \
-    X(kEditCommand)
+    X(kEditCommand)          \
+    X(kIconsCommand)         \
+    X(kPagesCommand)
 
 #define TRESSLIN_DECLARE_COMMAND(command) extern const CommandInfo command;
 TRESSLIN_COMMANDS(TRESSLIN_DECLARE_COMMAND)

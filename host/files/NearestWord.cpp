@@ -40,9 +40,11 @@ size_t EditDistance(const std::string& a, const std::string& b)
 
 std::string NearestWord(std::string_view strWord, const std::vector<std::string>& known)
 {
-    const std::string word = Lowered(strWord);
-    if (word.empty())
+    // No word is that long; a text of megabytes is not compared letter by letter.
+    constexpr size_t kLongestWord = 64;
+    if (strWord.empty() || strWord.size() > kLongestWord)
         return "";
+    const std::string word = Lowered(strWord);
     for (const std::string& candidate : known) {
         if (Lowered(candidate) == word)
             return candidate;

@@ -1,5 +1,8 @@
 // publish MENU --out DIR: the host's road into a page.
 #include "HostTool.h"
+#include "TestUtil.h"
+
+#include "extension/OrvaneExtension.h"
 
 #include <filesystem>
 
@@ -135,9 +138,15 @@ TEST_F(HostTool, HostileTextsStayInsideTheirPlaces)
 {
     WriteResources(*this);
     Write("menu.json", R"json({"fontName": "\"}</style><script>alert(1)</script>\ud800",
-        "items": [{"text": "a\udc00", "icon": "x\" onmouseover=\"alert(2)", "url": "p\ud800.html",
-                   "target": "_\udfff"}]})json");
+        "items": [{"text": "a\udc00", "url": "p\ud800.html", "target": "_\udfff"}]})json");
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    // The import takes catalogue names only; a record may hold any icon text.
+    const std::string record = Read("menu.bin");
+    COrvaneExtension object;
+    Load(Bytes(record.begin(), record.end()), object);
+    object.m_arrItems.ElementAt(0).m_strIcon = _T("x\" onmouseover=\"alert(2)");
+    const Bytes hostile = Store(object);
+    Write("menu.bin", std::string(hostile.begin(), hostile.end()));
     EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res"}));
     const std::string page = Read("site/index.html");
     const std::string fffd = "\xEF\xBF\xBD";
