@@ -105,7 +105,7 @@ void RunPages(const Invocation& invocation, std::string& strStdout)
 } // namespace
 
 extern const CommandInfo kIconsCommand = {
-    "icons", "", "lists the icon names an item's \"icon\" may hold",
+    "icons", "", "lists the icon names an item may use",
     "One name a line, in the order of the item dialog's icon list; an item's\n"
     "\"icon\" holds the name without the icon font's \"fa-\" prefix.\n"
     "With --json, a list of {\"name\", \"glyph\"}, the glyph as its code point.\n"

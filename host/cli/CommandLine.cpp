@@ -4,6 +4,7 @@
 #include "host/files/NearestWord.h"
 
 #include <charconv>
+#include <utility>
 
 const std::string* Invocation::Find(const char* pszName) const
 {
@@ -16,13 +17,29 @@ bool IsNegativeNumber(const std::string& strWord)
     return strWord.size() >= 2 && strWord[0] == '-' && strWord[1] >= '0' && strWord[1] <= '9';
 }
 
+namespace {
+
+// The short forms, as other tools have them.
+constexpr std::pair<const char*, const char*> kShortOptions[] = {{"-o", "--out"}, {"-q", "--quiet"}};
+
+} // namespace
+
 std::string LongOptionName(const std::string& strName)
 {
-    if (strName == "-o")
-        return "--out";
-    if (strName == "-q")
-        return "--quiet";
+    for (const auto& [pszShort, pszLong] : kShortOptions) {
+        if (strName == pszShort)
+            return pszLong;
+    }
     return strName;
+}
+
+const char* ShortOptionName(const std::string& strName)
+{
+    for (const auto& [pszShort, pszLong] : kShortOptions) {
+        if (strName == pszLong)
+            return pszShort;
+    }
+    return nullptr;
 }
 
 Invocation ParseArguments(const std::vector<std::string>& words, const std::vector<OptionInfo>& options,

@@ -32,6 +32,8 @@ Invocation ParseArguments(const std::vector<std::string>& words, const std::vect
 
 // The long name of an option given by its short one ("-o" is "--out").
 std::string LongOptionName(const std::string& strName);
+// The short name of a long option ("-o" for "--out"), or null.
+const char* ShortOptionName(const std::string& strName);
 
 // True for "-" followed by a digit: a negative number, never an option.
 bool IsNegativeNumber(const std::string& strWord);

@@ -22,7 +22,8 @@
     X(kDrawCommand)          \
     X(kEditCommand)          \
     X(kIconsCommand)         \
-    X(kPagesCommand)
+    X(kPagesCommand)         \
+    X(kCompletionCommand)
 
 #define TRESSLIN_DECLARE_COMMAND(command) extern const CommandInfo command;
 TRESSLIN_COMMANDS(TRESSLIN_DECLARE_COMMAND)
@@ -30,12 +31,26 @@ TRESSLIN_COMMANDS(TRESSLIN_DECLARE_COMMAND)
 namespace {
 
 #define TRESSLIN_LIST_COMMAND(command) &command,
-const CommandInfo* const kCommands[] = {TRESSLIN_COMMANDS(TRESSLIN_LIST_COMMAND)};
+const std::vector<const CommandInfo*> kCommands = {TRESSLIN_COMMANDS(TRESSLIN_LIST_COMMAND)};
 
-const std::vector<OptionInfo> kCommonOptions = {
-    {"--module", "PATH", "the module to load (default: the one beside the tool)"},
-    {"--help", nullptr, "shows this help"},
-};
+} // namespace
+
+const std::vector<const CommandInfo*>& AllCommands()
+{
+    return kCommands;
+}
+
+const std::vector<OptionInfo>& CommonOptions()
+{
+    static const std::vector<OptionInfo> options = {
+        {"--module", "PATH", "the module to load (default: the one beside the tool); may also stand before the "
+                             "command"},
+        {"--help", nullptr, "shows this help"},
+    };
+    return options;
+}
+
+namespace {
 
 const CommandInfo* FindCommand(const std::string& strName)
 {
@@ -44,47 +59,6 @@ const CommandInfo* FindCommand(const std::string& strName)
             return pInfo;
     }
     return nullptr;
-}
-
-std::string Pad(std::string text, size_t nWidth)
-{
-    if (text.size() < nWidth)
-        text.append(nWidth - text.size(), ' ');
-    else
-        text += "  ";
-    return text;
-}
-
-std::string GeneralHelp()
-{
-    std::string out = "Usage: tresslin COMMAND ARGUMENTS [OPTIONS]\n"
-                      "Loads the Tresslin module and drives menu objects through its exports.\n\nCommands:\n";
-    for (const CommandInfo* pInfo : kCommands)
-        out += "  " + Pad(std::string(pInfo->pszName) + " " + pInfo->pszArguments, 26) + pInfo->pszSummary + "\n";
-    out += "\nEvery command takes --module PATH (the module to load; default: the one\n"
-           "beside the tool) and --help. A path of - reads standard input (and, for a\n"
-           "menu that is written, writes standard output).\n"
-           "tresslin COMMAND --help shows a command's options; tresslin --version its version.\n"
-           "Exit status: 0 on success, 1 for a bad input, 2 for a bad command line.\n";
-    return out;
-}
-
-std::string CommandHelp(const CommandInfo& info)
-{
-    std::string out = std::string("Usage: tresslin ") + info.pszName + " " + info.pszArguments + " [OPTIONS]\n" +
-                      info.pszSummary + ".\n";
-    if (info.pszDetails)
-        out += std::string("\n") + info.pszDetails + "\n";
-    out += "\nOptions:\n";
-    std::vector<OptionInfo> options = info.options;
-    options.insert(options.end(), kCommonOptions.begin(), kCommonOptions.end());
-    for (const OptionInfo& option : options) {
-        std::string head = option.pszName;
-        if (option.pszValue)
-            head += std::string(" ") + option.pszValue;
-        out += "  " + Pad(head, 24) + option.pszHelp + "\n";
-    }
-    return out;
 }
 
 // True when --help stands among the options (before any "--").
@@ -168,10 +142,10 @@ int Run(const std::vector<std::string>& givenWords, std::string& strStdout)
         return 0;
     }
     std::vector<OptionInfo> options = pInfo->options;
-    options.insert(options.end(), kCommonOptions.begin(), kCommonOptions.end());
+    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
     Invocation invocation = ParseArguments(rest, options, command);
     const size_t count = invocation.positionals.size();
-    const std::string usage = std::string(" (usage: tresslin ") + pInfo->pszName + " " + pInfo->pszArguments + ")";
+    const std::string usage = std::string(" (usage: tresslin ") + pInfo->pszName + " " + FirstForm(*pInfo) + ")";
     if (count < pInfo->nMinPositionals)
         throw UsageError(command + ": missing arguments" + usage);
     if (count > pInfo->nMaxPositionals)

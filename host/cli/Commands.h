@@ -11,7 +11,7 @@
 
 struct CommandInfo {
     const char* pszName;
-    const char* pszArguments; // "MENU WHAT [ARG]", for the usage line
+    const char* pszArguments; // "MENU WHAT [ARG]", for the usage line; "\n" between forms
     const char* pszSummary;   // one line for the list of commands
     const char* pszDetails;   // more lines for COMMAND --help, or null
     size_t nMinPositionals;
@@ -21,6 +21,21 @@ struct CommandInfo {
     // writes out only when the command succeeds.
     void (*pfnRun)(const Invocation& invocation, std::string& strStdout);
 };
+
+// Every command, in the order the help lists them, and the options every
+// command takes besides its own.
+const std::vector<const CommandInfo*>& AllCommands();
+const std::vector<OptionInfo>& CommonOptions();
+
+// The help texts (HelpText.cpp), at most 80 columns wide: the list of every
+// form of every command, and one command's.
+std::string GeneralHelp();
+std::string CommandHelp(const CommandInfo& info);
+// The first form of the command's arguments, for a usage error.
+std::string FirstForm(const CommandInfo& info);
+
+// The WHAT words of print, for its messages and the shell completions.
+std::vector<std::string> PrintWhatNames();
 
 // The options of print, publish and draw that hand host state to the object.
 // (A function, so that command tables in other files may use it while they

@@ -11,11 +11,10 @@
 std::vector<OptionInfo> HostOptions()
 {
     return {
-        {"--folders", "FILE", "the publish sub-folder table (one entry such as pdf|files per line), "
-                              "given with SetPublishFolders"},
-        {"--site", "XML", "a site-structure file, given with SetSiteStructure"},
-        {"--id", "N", "calls SetID with N"},
-        {"--load-breakpoint", "ID", "calls LoadBreakpointData(ID, 0) before anything is asked"},
+        {"--folders", "FILE", "where linked files go: one line per file type, such as pdf|files"},
+        {"--site", "XML", "the site structure, for links to the site's pages"},
+        {"--id", "N", "the menu's id in the page builder's project"},
+        {"--load-breakpoint", "ID", "the breakpoint (screen width) whose font size the menu takes"},
     };
 }
 
