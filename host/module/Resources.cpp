@@ -25,6 +25,34 @@ bool Exists(const std::filesystem::path& path)
     return std::filesystem::exists(path, error);
 }
 
+// Only the tool in the folder the build wrote it into reads the build tree's
+// link, so that a link planted beside an installed or unpacked tool is never
+// read. The folders are compared as files (device and inode, or volume and
+// index), whatever the path.
+bool IsBuildTreeTool(const std::filesystem::path& exeDirectory)
+{
+    FileIdentity exe;
+    FileIdentity build;
+    return IdentifyFile(exeDirectory, exe) && IdentifyFile(PathFromUtf8(TRESSLIN_BUILD_BIN_DIR), build) &&
+           exe == build && Exists(exeDirectory / kBuildTreeManifestLink);
+}
+
+// A "from" path names a file of an npm package: a relative path that stays
+// inside node_modules, also where a link inside it points elsewhere.
+std::filesystem::path InsideModules(const std::filesystem::path& modules, const std::string& strFrom,
+                                    const std::string& strName, const std::string& strPublished)
+{
+    const std::filesystem::path from = PathFromUtf8(strFrom);
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(modules, error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(modules / from, error);
+    const std::filesystem::path inside = file.lexically_relative(root);
+    if (error || from.has_root_name() || from.has_root_directory() || inside.empty() || inside == "." || *inside.begin() == "..")
+        throw InputError(strName, kManifestKey + std::string(".files.") + strPublished + ": \"" + strFrom +
+                                      "\" is not a file under node_modules");
+    return file;
+}
+
 } // namespace
 
 Resources Resources::FromFolder(const std::filesystem::path& folder)
@@ -53,7 +81,7 @@ Resources Resources::FromManifest(const std::filesystem::path& packageJson)
     for (const auto& [strPublished, entry] : pFiles->items()) {
         if (!entry.is_object() || !entry.contains("from") || !entry["from"].is_string())
             throw InputError(name, kManifestKey + std::string(".files.") + strPublished + ": no \"from\" path");
-        Entry e{modules / PathFromUtf8(entry["from"].get<std::string>()), ""};
+        Entry e{InsideModules(modules, entry["from"].get<std::string>(), name, strPublished), ""};
         if (entry.contains("dropFirstLine") && entry["dropFirstLine"].is_string())
             e.strDropFirstLine = entry["dropFirstLine"].get<std::string>();
         resources.m_entries.emplace(strPublished, e);
@@ -74,7 +102,7 @@ Resources Resources::Default()
 {
     const std::filesystem::path exe = ExecutableDirectory();
     const std::filesystem::path installed = InstalledFolder(exe);
-    if (Exists(installed) || !Exists(exe / kBuildTreeManifestLink))
+    if (Exists(installed) || !IsBuildTreeTool(exe))
         return FromFolder(installed);
     std::string link = ReadFileBytes(PathToUtf8(exe / kBuildTreeManifestLink));
     while (!link.empty() && (link.back() == '\n' || link.back() == '\r'))
