@@ -40,6 +40,14 @@ const std::vector<const CommandInfo*>& AllCommands()
     return kCommands;
 }
 
+std::vector<std::string> CommandNames()
+{
+    std::vector<std::string> names;
+    for (const CommandInfo* pInfo : kCommands)
+        names.push_back(pInfo->pszName);
+    return names;
+}
+
 const std::vector<OptionInfo>& CommonOptions()
 {
     static const std::vector<OptionInfo> options = {
@@ -47,6 +55,13 @@ const std::vector<OptionInfo>& CommonOptions()
                              "command"},
         {"--help", nullptr, "shows this help"},
     };
+    return options;
+}
+
+std::vector<OptionInfo> OptionsOf(const CommandInfo& info)
+{
+    std::vector<OptionInfo> options = info.options;
+    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
     return options;
 }
 
@@ -71,14 +86,6 @@ bool AsksForHelp(const std::vector<std::string>& words)
             return true;
     }
     return false;
-}
-
-std::vector<std::string> CommandNames()
-{
-    std::vector<std::string> names;
-    for (const CommandInfo* pInfo : kCommands)
-        names.push_back(pInfo->pszName);
-    return names;
 }
 
 const CommandInfo& CommandNamed(const std::string& strName)
@@ -141,9 +148,7 @@ int Run(const std::vector<std::string>& givenWords, std::string& strStdout)
         strStdout += CommandHelp(*pInfo);
         return 0;
     }
-    std::vector<OptionInfo> options = pInfo->options;
-    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
-    Invocation invocation = ParseArguments(rest, options, command);
+    Invocation invocation = ParseArguments(rest, OptionsOf(*pInfo), command);
     const size_t count = invocation.positionals.size();
     const std::string usage = std::string(" (usage: tresslin ") + pInfo->pszName + " " + FirstForm(*pInfo) + ")";
     if (count < pInfo->nMinPositionals)

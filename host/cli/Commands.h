@@ -25,7 +25,10 @@ struct CommandInfo {
 // Every command, in the order the help lists them, and the options every
 // command takes besides its own.
 const std::vector<const CommandInfo*>& AllCommands();
+std::vector<std::string> CommandNames();
 const std::vector<OptionInfo>& CommonOptions();
+// A command's own options and then the common ones.
+std::vector<OptionInfo> OptionsOf(const CommandInfo& info);
 
 // The help texts (HelpText.cpp), at most 80 columns wide: the list of every
 // form of every command, and one command's.

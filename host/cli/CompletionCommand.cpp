@@ -58,13 +58,6 @@ std::vector<std::string> Positionals(const CommandInfo& info)
     return names;
 }
 
-std::vector<OptionInfo> OptionsOf(const CommandInfo& info)
-{
-    std::vector<OptionInfo> options = info.options;
-    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
-    return options;
-}
-
 std::string Words(const std::vector<std::string>& words)
 {
     std::string out;
@@ -73,12 +66,15 @@ std::string Words(const std::vector<std::string>& words)
     return out;
 }
 
-std::vector<std::string> CommandWords()
+// The words an argument of that kind is one of, or "" for the other kinds.
+std::string WordsOf(ArgumentKind kind)
 {
-    std::vector<std::string> words;
-    for (const CommandInfo* pInfo : AllCommands())
-        words.push_back(pInfo->pszName);
-    return words;
+    switch (kind) {
+    case ArgumentKind::what: return Words(PrintWhatNames());
+    case ArgumentKind::command: return Words(CommandNames());
+    case ArgumentKind::shell: return "bash zsh fish";
+    default: return "";
+    }
 }
 
 // The shell words that complete an argument of that kind, for bash.
@@ -89,12 +85,10 @@ std::string BashCompletion(ArgumentKind kind)
     case ArgumentKind::file: return "_tresslin_files -f";
     case ArgumentKind::json: return "_tresslin_files -f '!*.[jJ][sS][oO][nN]'";
     case ArgumentKind::xml: return "_tresslin_files -f '!*.[xX][mM][lL]'";
-    case ArgumentKind::what: return "_tresslin_words '" + Words(PrintWhatNames()) + "'";
-    case ArgumentKind::command: return "_tresslin_words '" + Words(CommandWords()) + "'";
-    case ArgumentKind::shell: return "_tresslin_words 'bash zsh fish'";
-    case ArgumentKind::none: break;
+    default: break;
     }
-    return ":";
+    const std::string words = WordsOf(kind);
+    return words.empty() ? ":" : "_tresslin_words '" + words + "'";
 }
 
 std::string BashScript()
@@ -131,7 +125,7 @@ std::string BashScript()
         "    done\n"
         "    if [[ -z $command ]]; then\n"
         "        case $prev in --module) _tresslin_files -f; return ;; esac\n"
-        "        _tresslin_words '" + Words(CommandWords()) + " help --help --version -V --module'\n"
+        "        _tresslin_words '" + Words(CommandNames()) + " help --help --version -V --module'\n"
         "        return\n"
         "    fi\n"
         "    local options= valued= kinds=\n"
@@ -165,7 +159,7 @@ std::string BashScript()
         out += "        kinds='" + Words(kinds) + "'\n";
         out += "        ;;\n";
     }
-    out += "    help) _tresslin_words '" + Words(CommandWords()) + "'; return ;;\n"
+    out += "    help) _tresslin_words '" + Words(CommandNames()) + "'; return ;;\n"
            "    *) return ;;\n"
            "    esac\n"
            "    if [[ $cur == -* ]]; then\n"
@@ -211,12 +205,10 @@ std::string ZshAction(ArgumentKind kind)
     case ArgumentKind::file: return "_files";
     case ArgumentKind::json: return "_files -g \"*.(#i)json(-.)\"";
     case ArgumentKind::xml: return "_files -g \"*.(#i)xml(-.)\"";
-    case ArgumentKind::what: return "(" + Words(PrintWhatNames()) + ")";
-    case ArgumentKind::command: return "(" + Words(CommandWords()) + ")";
-    case ArgumentKind::shell: return "(bash zsh fish)";
-    case ArgumentKind::none: break;
+    default: break;
     }
-    return " ";
+    const std::string words = WordsOf(kind);
+    return words.empty() ? " " : "(" + words + ")";
 }
 
 // zsh's _arguments brackets a description; brackets inside one are escaped.
@@ -285,12 +277,10 @@ std::string FishArguments(ArgumentKind kind)
     case ArgumentKind::file: return " -r -F";
     case ArgumentKind::json: return " -r -f -a '(__fish_complete_suffix .json)'";
     case ArgumentKind::xml: return " -r -f -a '(__fish_complete_suffix .xml)'";
-    case ArgumentKind::what: return " -r -f -a " + Quoted(Words(PrintWhatNames()));
-    case ArgumentKind::command: return " -r -f -a " + Quoted(Words(CommandWords()));
-    case ArgumentKind::shell: return " -r -f -a 'bash zsh fish'";
-    case ArgumentKind::none: break;
+    default: break;
     }
-    return " -r -f";
+    const std::string words = WordsOf(kind);
+    return words.empty() ? " -r -f" : " -r -f -a " + Quoted(words);
 }
 
 std::string FishScript()
@@ -304,7 +294,7 @@ std::string FishScript()
         out += "complete -c tresslin -n '__fish_use_subcommand' -a " + std::string(pInfo->pszName) + " -d " +
                Quoted(pInfo->pszSummary) + "\n";
     out += "complete -c tresslin -n '__fish_use_subcommand' -a help -d 'shows a command'\\''s help'\n"
-           "complete -c tresslin -n '__fish_seen_subcommand_from help' -a " + Quoted(Words(CommandWords())) + "\n";
+           "complete -c tresslin -n '__fish_seen_subcommand_from help' -a " + Quoted(Words(CommandNames())) + "\n";
     for (const CommandInfo* pInfo : AllCommands()) {
         const std::string when = " -n '__fish_seen_subcommand_from " + std::string(pInfo->pszName) + "'";
         for (const OptionInfo& option : OptionsOf(*pInfo)) {

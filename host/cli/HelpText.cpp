@@ -110,9 +110,7 @@ std::string CommandHelp(const CommandInfo& info)
     if (info.pszDetails)
         out += std::string("\n") + info.pszDetails + "\n";
     out += "\nOptions:\n";
-    std::vector<OptionInfo> options = info.options;
-    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
-    for (const OptionInfo& option : options) {
+    for (const OptionInfo& option : OptionsOf(info)) {
         std::string head = option.pszName;
         if (const char* pszShort = ShortOptionName(head))
             head = std::string(pszShort) + ", " + head;
