@@ -352,20 +352,22 @@ void WriteItem(CArchive& ar, const JsonValue& item, const JsonPath& itemPath, Ca
         else
             throw SchemaError{path.ToString(), "unknown key" + DidYouMean(strKey, kItemKeys, true)};
     });
-    StoreItemTexts(ar, {texts[0], texts[1], texts[2], texts[3], texts[4]});
-    ar << nExpanded;
-    if (children)
-        WriteItems(ar, *children, JsonPath::Member(&itemPath, "children"), catalogue);
-    else
-        ar.WriteCount(0);
+    StoreMenuItemRecord(ar, ItemTexts{texts[0], texts[1], texts[2], texts[3], texts[4]}, nExpanded, [&] {
+        if (children)
+            WriteItems(ar, *children, JsonPath::Member(&itemPath, "children"), catalogue);
+        else
+            StoreItemArray(ar, 0, [] {});
+    });
 }
 
 void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path, Catalogue& catalogue)
 {
     if (items.Type() != JsonType::array)
         WrongType(path, "an array", items);
-    ar.WriteCount(items.Size());
-    items.ForEachElement([&](const JsonValue& item, size_t i) { WriteItem(ar, item, JsonPath::Element(&path, i), catalogue); });
+    StoreItemArray(ar, items.Size(), [&] {
+        items.ForEachElement(
+            [&](const JsonValue& item, size_t i) { WriteItem(ar, item, JsonPath::Element(&path, i), catalogue); });
+    });
 }
 
 std::string ItemsRecord(const JsonValue& items, Catalogue& catalogue)
@@ -501,15 +503,18 @@ std::string MenuFromJson(const Module& module, std::string utf8, const std::stri
     }
     document.reset();
     std::string().swap(utf8);
-    std::string record = StoreRecord(*object);
-    if (haveItems) {
-        record = ReplaceItems(record, items);
-        std::string().swap(items);
-    }
     // A fresh object reads the record and stores it again, so that what is
-    // written is what the module itself makes of it.
+    // written is what the module itself makes of it. The items the JSON gives
+    // are left out of that round, whose objects would take some 200 bytes an
+    // item: they are written by the model's own item writer already, and are
+    // put in place of the empty item array afterwards.
+    if (haveItems)
+        object->m_arrItems.RemoveAll();
+    std::string record = StoreRecord(*object);
     Extension result = module.Create();
     LoadRecord(*result, record, strName);
-    std::string().swap(record);
-    return StoreRecord(*result);
+    record = StoreRecord(*result);
+    if (haveItems)
+        record = ReplaceItems(record, items);
+    return record;
 }

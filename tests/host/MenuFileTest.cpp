@@ -483,8 +483,9 @@ TEST_F(HostTool, MessagesEscapeControlCharacters)
 }
 
 // An import takes at most 8 times its text and 64 MB: the text and what was
-// read of it are freed before the record is loaded and stored again. The two
-// shapes are many small items and one long text.
+// read of it are freed before the record is loaded and stored again, and the
+// items never become objects. The shapes are many small items, many tiny
+// ones, deep nesting and one long text.
 TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -503,6 +504,25 @@ TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
              out << R"({"items": [)";
              for (int i = 0; i < 200000; ++i)
                  out << (i ? ", " : "") << R"({"text": "item)" << i << R"(", "url": "./p)" << i << R"(.html"})";
+             out << "]}";
+         }},
+        {"2,000,000 tiny items",
+         [](std::ostream& out) {
+             out << R"({"items":[)";
+             for (int i = 0; i < 2000000; ++i)
+                 out << (i ? "," : "") << R"({"text":"a"})";
+             out << "]}";
+         }},
+        {"300 chains of items nested 1,000 deep",
+         [](std::ostream& out) {
+             out << R"({"items":[)";
+             for (int chain = 0; chain < 300; ++chain) {
+                 out << (chain ? "," : "");
+                 for (int level = 0; level < 1000; ++level)
+                     out << R"({"text":"a","children":[)";
+                 for (int level = 0; level < 1000; ++level)
+                     out << "]}";
+             }
              out << "]}";
          }},
         {"a text of 30 MB",
