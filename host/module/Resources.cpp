@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <system_error>
 
 const char kIconFont[] = "fontawesome-webfont.ttf";
@@ -25,16 +28,23 @@ bool Exists(const std::filesystem::path& path)
     return std::filesystem::exists(path, error);
 }
 
+uint32_t Fnv1a(std::string_view text, uint32_t nBasis)
+{
+    uint32_t hash = nBasis;
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
 // Only the tool in the folder the build wrote it into reads the build tree's
 // link, so that a link planted beside an installed or unpacked tool is never
-// read. The folders are compared as files (device and inode, or volume and
-// index), whatever the path.
+// read. The build gives the folder's path as two hashes (host/CMakeLists.txt).
 bool IsBuildTreeTool(const std::filesystem::path& exeDirectory)
 {
-    FileIdentity exe;
-    FileIdentity build;
-    return IdentifyFile(exeDirectory, exe) && IdentifyFile(PathFromUtf8(TRESSLIN_BUILD_BIN_DIR), build) &&
-           exe == build && Exists(exeDirectory / kBuildTreeManifestLink);
+    std::string path = PathToUtf8(exeDirectory);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return Fnv1a(path, 2166136261u) == TRESSLIN_BUILD_BIN_HASH0 && Fnv1a(path, 3735928559u) == TRESSLIN_BUILD_BIN_HASH1 &&
+           Exists(exeDirectory / kBuildTreeManifestLink);
 }
 
 // A "from" path names a file of an npm package: a relative path that stays
