@@ -2,9 +2,13 @@
 #include "host/cli/EditCommand.h"
 
 extern const CommandInfo kEditCommand = {
-    "edit", "MENU", "Windows only: edits the menu in the property sheet and, on OK, writes it back",
-    "The record is written back when the sheet was closed with OK and the menu,\n"
-    "a setting or the current breakpoint's font size changed; with \"-\" the\n"
-    "record read from standard input goes to standard output, edited or not.",
+    "edit", "MENU", "edits a menu in the builder's dialog (Windows)",
+    "Opens the menu's property sheet, as the page builder does; OK writes the\n"
+    "menu file back when something changed. With - the menu read from standard\n"
+    "input goes to standard output, edited or not. With --site XML the item\n"
+    "dialog offers the site's pages and bookmarks as links.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin edit menu.bin --site site.xml",
     1, 1, HostOptions(), RunEdit,
 };

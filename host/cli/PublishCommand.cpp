@@ -13,10 +13,10 @@
 namespace {
 
 // A line for standard error on success: what the publish left out or took
-// as it is.
+// as it is. It names files of the site, whose names may hold anything.
 void ReportNote(const std::string& strLine)
 {
-    const std::string line = strLine + "\n";
+    const std::string line = EscapeControls(strLine) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -92,7 +92,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     LoadedMenu menu = LoadMenuFile(*module, invocation.positionals[0]);
     ApplyHostOptions(*menu.object, invocation);
     if (!folders) {
-        strStdout += PathToUtf8(Publish(*module, *menu.object, settings)) + "\n";
+        strStdout += EscapeControls(PathToUtf8(Publish(*module, *menu.object, settings))) + "\n";
         return;
     }
     // The site structure, parsed once when it was handed over, is walked once.
@@ -102,8 +102,10 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     const PublishPlan plan = PlanSite(map, *folders, notes);
     NoteLinksToMissingPages(*menu.object, plan, settings.strMenuName, notes);
     PublishPages(*module, *menu.object, settings, plan);
+    if (invocation.Has("--quiet"))
+        return;
     for (const PagePlan& page : plan.pages)
-        strStdout += PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";
+        strStdout += EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
     for (const std::string& note : notes)
         ReportNote(note);
 }
@@ -111,17 +113,15 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
 std::vector<OptionInfo> PublishOptions()
 {
     std::vector<OptionInfo> options = {
-        {"--out", "DIR", "the folder to publish into (created when missing); required"},
-        {"--pages", "SRC", "with --site: publishes the whole site from the pages under SRC, each page its own "
-                           "current page, the menu at each page's <!-- tresslin-menu --> marker"},
-        {"--name", "NAME", "replaces \"$ID$\" (default tresslin1)"},
-        {"--breakpoints", "ID:MAXWIDTH,...", "one GetBreakPointCSS rule per breakpoint, inside a media query of that maximum width"},
-        {"--resources", "DIR", "a folder holding the web resources under their published names (default: "
-                               "the installed resources folder; in the build tree, node_modules as the "
-                               "source tree's package.json maps it)"},
-        {"--accessible", nullptr, "adds the keyboard map, ARIA state and focus ring of the tool's own script, "
-                                  "and a language, main landmark and heading to the page"},
-        {"--current", "URL", "with --accessible: the page being published, marked and opened in the menu "
+        {"--out", "DIR", "the folder to publish into (made when missing); required"},
+        {"--pages", "SRC", "with --site: the site's own pages; each gets the menu where it holds "
+                           "<!-- tresslin-menu -->"},
+        {"--name", "NAME", "the menu's name in the page's markup (default tresslin1)"},
+        {"--breakpoints", "ID:MAXWIDTH,...", "the font size of breakpoint ID for screens up to MAXWIDTH pixels"},
+        {"--resources", "DIR", "where the web files the page links are (default: those installed with the tool)"},
+        {"--accessible", nullptr, "adds keyboard use, screen-reader state and a focus ring to the menu"},
+        {"--quiet", nullptr, "with --pages: prints neither the pages nor the notes (errors still print)"},
+        {"--current", "URL", "with --accessible: the page's own url, marked and opened in the menu "
                              "(default: the site structure's current page)"},
     };
     std::vector<OptionInfo> shared = HostOptions();
@@ -132,15 +132,18 @@ std::vector<OptionInfo> PublishOptions()
 } // namespace
 
 extern const CommandInfo kPublishCommand = {
-    "publish", "MENU --out DIR", "publishes the menu as a page, DIR/index.html, and prints its path",
-    "The host's road: SetPublishFolders, SetSiteStructure and SetID as the options\n"
-    "say; IncludeResource and IncludeFonts, copying the named files into DIR;\n"
-    "CopyFiles(DIR + separator, \"\"); every link read with GetURL and written back\n"
-    "with SetURL, smartlink:// links resolved against the site's current page;\n"
-    "GetHtml, GetCSS, GetDocumentReadyScript and the breakpoint rules, with every\n"
-    "\"$ID$\" replaced by the name.\n"
-    "With --site XML --pages SRC the road is taken once per page of the site, each\n"
-    "page its own current page and its links written for its folder; every other\n"
-    "file of SRC is copied, and one line per page written is printed.",
+    "publish", "MENU --out DIR\nMENU --site XML --pages SRC --out DIR",
+    "publishes the menu as a page, or into a site",
+    "With --out alone: DIR/index.html, a page that holds the menu, and the web\n"
+    "files it links, which work offline; the path of the page is printed.\n"
+    "With --site XML --pages SRC: every page of the site structure is read from\n"
+    "SRC, gets the menu where it holds <!-- tresslin-menu -->, its links made\n"
+    "for its own folder and itself as the current page, and is written to DIR\n"
+    "with every other file of SRC; one line per page is printed. Links to\n"
+    "files (file://) are copied as --folders says. Nothing under SRC changes.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin publish menu.bin -o preview --accessible\n"
+    "  tresslin publish menu.bin --site site.xml --pages src -o public",
     1, 1, PublishOptions(), RunPublish,
 };

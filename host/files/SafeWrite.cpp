@@ -67,6 +67,10 @@ PendingFile::PendingFile(const std::filesystem::path& path, const std::string& s
     : m_target(link == LinkAtTarget::replace ? path : FollowLinks(path, strName)), m_strName(strName)
 {
     RefuseInputAsOutput(m_target, m_strName);
+    if (link == LinkAtTarget::writeThrough && OpenDirectTarget()) {
+        m_bDirect = true;
+        return;
+    }
     RefuseReadOnlyTarget();
     safe_write::InstallInterruptHandlers();
     // The name is random and the file is made exclusively, so nothing planted
@@ -86,6 +90,10 @@ PendingFile::PendingFile(const std::filesystem::path& path, const std::string& s
 
 PendingFile::~PendingFile()
 {
+    if (m_bDirect) {
+        CloseHandle();
+        return;
+    }
     if (m_temporary.empty())
         return;
     CloseHandle();

@@ -25,6 +25,10 @@ enum class LinkAtTarget { writeThrough, replace };
 // may set them. A read-only target, and one that the command has read as an
 // input, are refused. strName is what error messages call the file. Raises
 // InputError.
+// A target named on the command line (LinkAtTarget::writeThrough) that is a
+// character device or a FIFO is written into directly, as cp does: renaming
+// over /dev/null would put a file in its place. A block device, a socket and
+// a folder are refused.
 class PendingFile {
 public:
     PendingFile(const std::filesystem::path& path, const std::string& strName,
@@ -44,9 +48,13 @@ private:
     void RefuseReadOnlyTarget() const;
     // Creates the temporary file exclusively; false when the name is taken.
     bool CreateTemporary(const std::filesystem::path& temporary);
+    // Opens the target itself when it is a device or a pipe to be written
+    // into; raises InputError for a target that can be neither written into
+    // nor replaced; false for a file that is replaced (or none yet).
+    bool OpenDirectTarget();
     bool CloseHandle();
     // Flushes the temporary file to disk, closes it and renames it over the
-    // target.
+    // target; a target written into directly is only closed.
     void ReplaceTarget();
 
     std::filesystem::path m_target;
@@ -57,6 +65,7 @@ private:
     // Windows' INVALID_HANDLE_VALUE).
     static constexpr std::intptr_t kNoFile = -1;
     std::intptr_t m_file = kNoFile;
+    bool m_bDirect = false; // the target itself is open
 };
 
 // Replaces the file by the bytes through a PendingFile.

@@ -102,8 +102,31 @@ void PendingFile::Write(std::string_view bytes)
     }
 }
 
+bool PendingFile::OpenDirectTarget()
+{
+    struct stat info;
+    if (::stat(m_target.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return false;
+    if (S_ISDIR(info.st_mode))
+        throw InputError(m_strName, "cannot write the file (it is a folder)");
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
+        throw InputError(m_strName, std::string("cannot write the file (it is ") +
+                                        (S_ISBLK(info.st_mode) ? "a block device" : S_ISSOCK(info.st_mode) ? "a socket" : "not a file") + ")");
+    // A FIFO without a reader waits for one, as it does for cp.
+    int fd = ::open(m_target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw InputError(m_strName, "cannot open the file (" + ErrnoText(errno) + ")");
+    m_file = fd;
+    return true;
+}
+
 void PendingFile::ReplaceTarget()
 {
+    if (m_bDirect) {
+        if (!CloseHandle())
+            throw InputError(m_strName, "cannot write the file (" + ErrnoText(errno) + ")");
+        return;
+    }
     if (::fsync(Descriptor(m_file)) != 0 || !CloseHandle())
         throw InputError(m_strName, "cannot write the file (" + ErrnoText(errno) + ")");
     if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)

@@ -78,8 +78,32 @@ void PendingFile::Write(std::string_view bytes)
     }
 }
 
+bool PendingFile::OpenDirectTarget()
+{
+    const DWORD attributes = GetFileAttributesW(m_target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw InputError(m_strName, "cannot write the file (it is a folder)");
+    // Devices (NUL, CON, COM1) and named pipes are told by the open handle.
+    HANDLE handle = CreateFileW(m_target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    m_file = reinterpret_cast<std::intptr_t>(handle);
+    return true;
+}
+
 void PendingFile::ReplaceTarget()
 {
+    if (m_bDirect) {
+        if (!CloseHandle())
+            throw InputError(m_strName, "cannot write the file (" + LastErrorText() + ")");
+        return;
+    }
     if (!FlushFileBuffers(AsHandle(m_file)) || !CloseHandle())
         throw InputError(m_strName, "cannot write the file (" + LastErrorText() + ")");
     if (!MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -38,8 +38,23 @@ void CheckUtf16Length(const std::string& bytes, const std::string& strName)
 
 } // namespace
 
+bool LooksLikeMenuRecord(std::string_view bytes)
+{
+    return bytes.size() >= 4 && (bytes[0] == 'd' || bytes[0] == 'e') && bytes.substr(1, 3) == std::string_view("\0\0\0", 3);
+}
+
+char FirstTextByte(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos ? 0 : bytes[first];
+}
+
 void RefuseNul(const std::string& bytes, const std::string& strName)
 {
+    if (LooksLikeMenuRecord(bytes))
+        throw InputError(strName, "this is a menu file; use tresslin export");
     size_t offset = std::string::npos;
     Encoding encoding = DetectEncoding(bytes);
     if (encoding == Encoding::utf16LE || encoding == Encoding::utf16BE) {
@@ -90,4 +105,28 @@ CString TextToWide(const std::string& bytes, const std::string& strName)
         break;
     }
     return Utf8ToWide(bytes);
+}
+
+std::string EscapeControls(std::string_view text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        unsigned control = 0x100;
+        if (c < 0x20 || c == 0x7F)
+            control = c;
+        else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            control = static_cast<unsigned char>(text[++i]);
+        if (control == 0x100) {
+            line += text[i];
+            continue;
+        }
+        line += "\\u00";
+        line += kHex[control >> 4];
+        line += kHex[control & 0xF];
+    }
+    return line;
 }

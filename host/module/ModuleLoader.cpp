@@ -111,3 +111,13 @@ CXmlElement* Module::FindCurrentPage(CXmlDocument& doc) const
     using Function = CXmlElement* (*)(CXmlDocument&, CXmlElement*);
     return reinterpret_cast<Function>(Symbol(kFindCurrentPageSymbol))(doc, nullptr);
 }
+
+const IconEntry* Module::IconCatalogue() const
+{
+    return static_cast<const IconEntry*>(Symbol("IconTable"));
+}
+
+CString Module::GetEasingName(int nEasing) const
+{
+    return reinterpret_cast<CString (*)(int)>(Symbol("_Z13GetEasingNamei"))(nEasing);
+}

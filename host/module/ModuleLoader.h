@@ -5,6 +5,7 @@
 #pragma once
 
 #include "extension/OrvaneExtension.h"
+#include "icons/IconTable.h"
 
 #include <filesystem>
 #include <string>
@@ -59,6 +60,10 @@ public:
     // "current_page" is "true", case aside).
     CString GetAttribute(const CXmlElement& element, LPCWSTR lpszName) const;
     CXmlElement* FindCurrentPage(CXmlDocument& doc) const;
+    // The module's icon catalogue (its exported IconTable, kIconCount rows)
+    // and its easing names (GetEasingName), which the JSON form checks.
+    const IconEntry* IconCatalogue() const;
+    CString GetEasingName(int nEasing) const;
 
 private:
     // The export's address; raises InputError when there is none.

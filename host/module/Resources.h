@@ -7,9 +7,10 @@
 //     bin/, or resources beside tresslin.exe);
 //   - the project's package.json, whose "tresslinResources" table says for each
 //     published name which file under node_modules/ it is (and whether a first
-//     line that only works under Node is to be dropped). A tool in the build
-//     tree, which has no installed folder, finds the source tree's through a
-//     file that the build writes beside it.
+//     line that only works under Node is to be dropped). The tool in the
+//     build tree, which has no installed folder, finds the source tree's
+//     through a file that the build writes beside it; a tool anywhere else
+//     never reads that file. Its paths name files under node_modules only.
 #pragma once
 
 #include <filesystem>

@@ -109,6 +109,7 @@ const char kUnicodeJson[] = R"({
 })";
 
 const char kUnicodeExport[] = R"({
+  "$schema": "tresslin-menu.schema.json",
   "version": 101,
   "id": 7,
   "items": [
@@ -135,10 +136,10 @@ const char kUnicodeExport[] = R"({
   "fontName": "Noto Sans 日本",
   "fontSize": 10,
   "reserved1": 0,
-  "colorText": 33023,
-  "colorTextHover": 0,
-  "colorBackground": 4342338,
-  "colorBackgroundHover": 11119017,
+  "colorText": "#FF8000",
+  "colorTextHover": "#000000",
+  "colorBackground": "#424242",
+  "colorBackgroundHover": "#A9A9A9",
   "fontStyle": 0,
   "reserved2": 2,
   "paddingLeft": 20,
@@ -256,10 +257,10 @@ TEST_F(HostToolTest, ImportStartsFromANewObject)
              EXPECT_EQ(o.m_arrItems.GetAt(1).m_bExpanded, 1);
              EXPECT_EQ(o.m_arrItems.GetAt(2).m_bExpanded, -3);
          }},
-        {R"({"colorText": "#aBcDeF", "colorBackground": 4294967295, "fontSize": -2147483648})", [](COrvaneExtension& o) {
+        {R"({"colorText": "#aBcDeF", "colorBackground": 4294967295, "fontSize": 96})", [](COrvaneExtension& o) {
              EXPECT_EQ(o.m_clrText, 0xEFCDABu);
              EXPECT_EQ(o.m_clrBackground, 0xFFFFFFFFu);
-             EXPECT_EQ(o.m_nFontSize, -2147483648);
+             EXPECT_EQ(o.m_nFontSize, 96);
              EXPECT_EQ(o.m_arrItems.GetSize(), 4); // the sample menu stays
          }},
         {R"({"version": 100, "breakpoints": {"768": "14|x"}})", [](COrvaneExtension& o) {
@@ -396,7 +397,7 @@ TEST_F(HostToolTest, JsonThatDoesNotFit)
     } cases[] = {
         {"[1]", "the top level: expected an object, found an array"},
         {R"({"txt": 1})", "txt: unknown key"},
-        {R"({"items": [{}, {}, {"children": [{"txt": ""}]}]})", "items[2].children[0].txt: unknown key"},
+        {R"({"items": [{}, {}, {"children": [{"txt": ""}]}]})", "items[2].children[0].txt: unknown key; did you mean \"text\"?"},
         {R"({"fontSize": 1.5})", "fontSize: expected an integer, found a number with a fraction or exponent"},
         {R"({"fontSize": 1e3})", "fontSize: expected an integer, found a number with a fraction or exponent"},
         {R"({"fontSize": "10"})", "fontSize: expected an integer, found a string"},
@@ -482,8 +483,9 @@ TEST_F(HostToolTest, MessagesEscapeControlCharacters)
 }
 
 // An import takes at most 8 times its text and 64 MB: the text and what was
-// read of it are freed before the record is loaded and stored again. The two
-// shapes are many small items and one long text.
+// read of it are freed before the record is loaded and stored again, and the
+// items never become objects. The shapes are many small items, many tiny
+// ones, deep nesting and one long text.
 TEST_F(HostToolTest, ImportMemoryStaysInProportionToTheText)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -502,6 +504,25 @@ TEST_F(HostToolTest, ImportMemoryStaysInProportionToTheText)
              out << R"({"items": [)";
              for (int i = 0; i < 200000; ++i)
                  out << (i ? ", " : "") << R"({"text": "item)" << i << R"(", "url": "./p)" << i << R"(.html"})";
+             out << "]}";
+         }},
+        {"2,000,000 tiny items",
+         [](std::ostream& out) {
+             out << R"({"items":[)";
+             for (int i = 0; i < 2000000; ++i)
+                 out << (i ? "," : "") << R"({"text":"a"})";
+             out << "]}";
+         }},
+        {"300 chains of items nested 1,000 deep",
+         [](std::ostream& out) {
+             out << R"({"items":[)";
+             for (int chain = 0; chain < 300; ++chain) {
+                 out << (chain ? "," : "");
+                 for (int level = 0; level < 1000; ++level)
+                     out << R"({"text":"a","children":[)";
+                 for (int level = 0; level < 1000; ++level)
+                     out << "]}";
+             }
              out << "]}";
          }},
         {"a text of 30 MB",
@@ -545,7 +566,7 @@ TEST_F(HostToolTest, ImportErrorsNameShortenedPaths)
     for (int level = 1; level < 1000; ++level)
         deepExpected += ".children[0]";
     deepExpected += ".txt";
-    deepExpected = Shortened(deepExpected) + ": unknown key";
+    deepExpected = Shortened(deepExpected) + ": unknown key; did you mean \"text\"?";
     const std::string shortKey = std::string(32, 'k') + "...";
     const struct {
         std::string json;

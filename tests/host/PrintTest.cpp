@@ -148,8 +148,9 @@ TEST_F(HostToolTest, HelpAndVersion)
 {
     ProcessResult help = Run({"--help"});
     EXPECT_SUCCESS(help);
-    EXPECT_EQ(help.out.rfind("Usage: tresslin COMMAND ARGUMENTS [OPTIONS]\n", 0), 0u);
-    EXPECT_NE(help.out.find("\n  publish MENU --out DIR    "), std::string::npos);
+    EXPECT_EQ(help.out.rfind("Usage: tresslin COMMAND [ARGUMENTS] [OPTIONS]\n", 0), 0u);
+    EXPECT_NE(help.out.find("\n  publish MENU --out DIR\n  publish MENU --site XML --pages SRC --out DIR\n" +
+                            std::string(30, ' ') + "publishes the menu as a page, or into a site\n"), std::string::npos);
 
     ProcessResult print = Run({"print", "--help"});
     EXPECT_SUCCESS(print);

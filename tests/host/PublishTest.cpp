@@ -1,7 +1,14 @@
 // publish MENU --out DIR: the host's road into a page.
 #include "HostTool.h"
+#include "TestUtil.h"
+
+#include "extension/OrvaneExtension.h"
+#include "host/files/HostError.h"
+#include "host/module/Resources.h"
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -160,9 +167,15 @@ TEST_F(HostToolTest, HostileTextsStayInsideTheirPlaces)
 {
     WriteResources(*this);
     Write("menu.json", R"json({"fontName": "\"}</style><script>alert(1)</script>\ud800",
-        "items": [{"text": "a\udc00", "icon": "x\" onmouseover=\"alert(2)", "url": "p\ud800.html",
-                   "target": "_\udfff"}]})json");
+        "items": [{"text": "a\udc00", "url": "p\ud800.html", "target": "_\udfff"}]})json");
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+    // The import takes catalogue names only; a record may hold any icon text.
+    const std::string record = Read("menu.bin");
+    COrvaneExtension object;
+    Load(Bytes(record.begin(), record.end()), object);
+    object.m_arrItems.ElementAt(0).m_strIcon = _T("x\" onmouseover=\"alert(2)");
+    const Bytes hostile = Store(object);
+    Write("menu.bin", std::string(hostile.begin(), hostile.end()));
     EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res"}));
     const std::string page = Read("site/index.html");
     const std::string fffd = "\xEF\xBF\xBD";
@@ -214,3 +227,63 @@ TEST_F(HostToolTest, PublishTakesTheModulesCurrentPage)
         EXPECT_EQ(current, c.current ? c.current : "(none)");
     }
 }
+
+namespace fs = std::filesystem;
+
+// The build tree's resource list may name files of node_modules only: a path
+// that is absolute, climbs out or goes out through a link is refused.
+TEST(Resources, ManifestPathsStayInsideNodeModules)
+{
+    const fs::path dir = fs::temp_directory_path() / "tresslin-manifest-paths";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "node_modules" / "pkg");
+    fs::create_directories(dir / "outside");
+    std::ofstream(dir / "node_modules" / "pkg" / "a.js") << "/*a*/";
+    std::ofstream(dir / "outside" / "b.js") << "/*b*/";
+    const bool bLink = [&] {
+        std::error_code error;
+        fs::create_directory_symlink(dir / "outside", dir / "node_modules" / "out", error);
+        return !error;
+    }();
+    auto manifest = [&](const std::string& from) {
+        std::ofstream(dir / "package.json") << R"({"tresslinResources": {"files": {"x.js": {"from": ")" + from + R"("}}}})";
+        return Resources::FromManifest(dir / "package.json");
+    };
+    EXPECT_EQ(manifest("pkg/a.js").Read("x.js"), std::optional<std::string>("/*a*/"));
+    const std::string absolute = (dir / "outside" / "b.js").generic_string();
+    for (const std::string& from : {absolute, std::string("../outside/b.js"), std::string("pkg/../../outside/b.js"),
+                                    std::string(""), std::string(bLink ? "out/b.js" : "")}) {
+        SCOPED_TRACE(from);
+        try {
+            manifest(from);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / "package.json").string() + ": tresslinResources.files.x.js: \"" +
+                                                 from + "\" is not a file under node_modules");
+        }
+    }
+    fs::remove_all(dir);
+}
+
+#ifndef _WIN32
+// A tool outside the build tree (installed or unpacked) never reads a build
+// tree's resource link, even one planted beside it: it looks for its
+// installed resources and names the folder.
+TEST_F(HostToolTest, AToolOutsideTheBuildTreeIgnoresAPlantedResourceLink)
+{
+    const fs::path tool = m_dir / "unpacked" / "bin";
+    fs::create_directories(tool);
+    for (const char* file : {"tresslin", "libtresslin.so", "libtresslinfw.so"})
+        fs::copy_file(TestExecutableDirectory() / file, tool / file);
+    Write("unpacked/bin/tresslin-build-resources.txt", "../../evil/package.json\n");
+    fs::create_directories(m_dir / "evil" / "node_modules");
+    Write("evil/package.json",
+          R"({"tresslinResources": {"files": {"jquery-1.11.1.min.js": {"from": "planted.js"}}}})");
+    Write("evil/node_modules/planted.js", "/*planted*/");
+    EXPECT_SUCCESS(RunProcess(tool / "tresslin", {"new", "menu.bin"}, m_dir, ""));
+    ProcessResult result = RunProcess(tool / "tresslin", {"publish", "menu.bin", "--out", "site"}, m_dir, "");
+    EXPECT_FAILURE(result, 1, (m_dir / "unpacked" / "share" / "tresslin" / "resources").string() +
+                                  ": the web resource jquery-1.11.1.min.js is missing");
+    EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
+}
+#endif

@@ -10,7 +10,11 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -125,6 +129,75 @@ TEST_F(HostToolTest, WritesKeepPermissionsAndWriteThroughLinks)
         fs::remove(m_dir / "real");
         EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
     }
+}
+
+// An output that is not a file: a character device (a copy of /dev/null's
+// node, which only root may make) and a FIFO are written into and stay what
+// they are; a block device, a socket and a folder are refused and kept.
+TEST_F(HostToolTest, OutputsThatAreNotFilesAreWrittenIntoOrRefused)
+{
+    PrepareWriters(*this);
+    const fs::path device = m_dir / "null";
+    const bool bRoot = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        if (bRoot) {
+            EXPECT_SUCCESS(Run(WithTarget(w.args, "null")));
+            EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
+        }
+        // The test holds the FIFO open itself, so that the tool's open does
+        // not wait and a FIFO replaced by a file cannot hang the test; the
+        // outputs fit the pipe's buffer.
+        ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+        const int reader = ::open((m_dir / "fifo").c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_SUCCESS(Run(WithTarget(w.args, "fifo")));
+        std::string received;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<size_t>(n));
+        ::close(reader);
+        EXPECT_EQ(fs::symlink_status(m_dir / "fifo").type(), fs::file_type::fifo);
+        EXPECT_GT(received.size(), 8u);
+        fs::remove(m_dir / "fifo");
+    }
+    if (!bRoot)
+        std::printf("not root: the device case was left out\n");
+
+    // A block node of a device that does not exist, so that nothing could
+    // reach a disk even if it were opened.
+    if (bRoot) {
+        ASSERT_EQ(::mknod((m_dir / "block").c_str(), S_IFBLK | 0600, makedev(7, 250)), 0);
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (m_dir / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    fs::create_directories(m_dir / "folder");
+    const struct {
+        const char* name;
+        fs::file_type type;
+        const char* kind;
+    } refused[] = {
+        {"block", fs::file_type::block, "a block device"},
+        {"socket", fs::file_type::socket, "a socket"},
+        {"folder", fs::file_type::directory, "a folder"},
+    };
+    for (const Writer& w : Writers()) {
+        for (const auto& r : refused) {
+            if (!bRoot && r.type == fs::file_type::block)
+                continue;
+            SCOPED_TRACE(std::string(w.name) + " " + r.name);
+            EXPECT_FAILURE(Run(WithTarget(w.args, r.name)), 1,
+                           std::string(r.name) + ": cannot write the file (it is " + r.kind + ")");
+            EXPECT_EQ(fs::symlink_status(m_dir / r.name).type(), r.type);
+        }
+    }
+    ::close(fd);
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
 }
 
 // Every file a publish writes into its folder replaces a link planted at its
@@ -411,7 +484,7 @@ TEST_F(HostToolTest, FailedWriteLeavesNoTemporaryFile)
     fs::create_directories(m_dir / "menu.bin");
     ProcessResult result = Run({"new", "menu.bin"});
     EXPECT_EQ(result.nExitCode, 1);
-    EXPECT_EQ(result.err.rfind("menu.bin: cannot replace the file (", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "menu.bin: cannot write the file (it is a folder)\n");
     EXPECT_TRUE(fs::is_directory(m_dir / "menu.bin"));
     EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
 }

@@ -491,3 +491,22 @@ TEST_F(HostToolTest, LinkedFileFoldersAreEncodedLikeNames)
     EXPECT_EQ(Read("site/docs#1 100%?/guide.pdf"), "pdf");
     EXPECT_NE(Read("site/blog/post.html").find("href=\"../docs%231 100%25%3F/guide.pdf\""), std::string::npos);
 }
+
+#ifndef _WIN32
+// File names of the site reach the terminal in the page list and the notes:
+// their control characters are escaped as they are in errors.
+TEST_F(HostToolTest, PageListAndNotesEscapeControlCharacters)
+{
+    WriteResources(*this);
+    EXPECT_SUCCESS(Run({"new", "menu.bin"}));
+    Write("site.xml", "<site><page name=\"T\" url=\"./t\x1b]0;x\x07.html\"/></site>");
+    fs::create_directories(m_dir / "pages" / "real");
+    Write("pages/t\x1b]0;x\x07.html", kMarkedPage);
+    fs::create_directory_symlink("real", m_dir / "pages" / "l\x1b[2J");
+    ProcessResult result = Run(Publish());
+    EXPECT_EQ(result.nExitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "t\\u001b]0;x\\u0007.html\n");
+    EXPECT_NE(result.err.find("l\\u001b[2J: a link to a folder; not copied\n"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+}
+#endif
