@@ -337,8 +337,10 @@ void CAddChildItemDlg::OnSelectPage()
 
 void CAddChildItemDlg::OnBrowse()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, _T("All Files (*.*)|*.*||"),
-        nullptr);
+    // The current folder stays as it was: the host resolves its own relative
+    // paths (the project, the menu file) against it while the sheet is open.
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
+        _T("All Files (*.*)|*.*||"), nullptr);
     if (dialog.DoModal() != IDOK)
         return;
     UpdateData(TRUE);
