@@ -427,6 +427,84 @@ TEST(ItemDialogTest, AChoiceInTheDroppedLinkTypeListMovesTheFocusAndTypingFollow
     }
 }
 
+// Reached by Tab or by its label's access key, a URL field that holds only
+// the proposed scheme has the caret after it: typing goes on from there.
+TEST(ItemDialogTest, TheProposedSchemeIsKeptWhenTheFieldIsReachedByKey)
+{
+    struct Case {
+        const char* pszHow;
+        const wchar_t* pszBefore;
+        int nRow;
+        wchar_t chAccessKey; // 0: Tab
+        const wchar_t* pszTyped;
+        const wchar_t* pszURL;
+    };
+    const Case cases[] = {
+        {"Tab",   L"mailto:a@b", 0, 0,    L"www.example.com/x", L"http://www.example.com/x"},
+        {"Alt+U", L"mailto:a@b", 0, L'u', L"www.example.com/x", L"http://www.example.com/x"},
+        {"Tab",   L"http://a",   2, 0,    L"me@example.com",    L"mailto:me@example.com"},
+        {"Alt+O", L"http://a",   2, L'o', L"me@example.com",    L"mailto:me@example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pszHow << ", row " << c.nRow);
+        CMenuItem after = RunItemDialogSteps(Item(c.pszBefore), false, {
+            [&](ModalDriver&, HWND hDialog) {
+                HWND hLinkType = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
+                FocusControl(hDialog, hLinkType);
+                Pick(hDialog, IDC_ITEM_LINK_TYPE, c.nRow);
+                if (c.chAccessKey)
+                    PostAltLetter(hLinkType, c.chAccessKey);
+                else
+                    PostKey(hLinkType, VK_TAB);
+                return true;
+            },
+            [&](ModalDriver& d, HWND hDialog) {
+                HWND hURL = GetDlgItem(hDialog, IDC_ITEM_URL);
+                if (!IsChild(hURL, d.LastFocus()))
+                    return false;
+                DWORD dwStart = 0;
+                DWORD dwEnd = 0;
+                SendMessageW(hURL, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+                int nScheme = static_cast<int>(ItemText(hDialog, IDC_ITEM_URL).size());
+                EXPECT_EQ(static_cast<int>(dwStart), nScheme);
+                EXPECT_EQ(static_cast<int>(dwEnd), nScheme);
+                PostChars(d.LastFocus(), c.pszTyped);
+                return true;
+            },
+            [&](ModalDriver&, HWND hDialog) {
+                EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), c.pszURL);
+                return true;
+            },
+        });
+        EXPECT_EQ(after.m_strURL, c.pszURL);
+    }
+}
+
+// An external web address typed without a scheme would be a page of the
+// site: OK gives it "http://". Paths, bookmarks, queries and addresses with
+// a scheme stay as typed.
+TEST(ItemDialogTest, AWebAddressWithoutASchemeGetsHttpOnOk)
+{
+    struct Case {
+        const wchar_t* pszTyped;
+        const wchar_t* pszURL;
+    };
+    const Case cases[] = {
+        {L"www.example.com/x", L"http://www.example.com/x"},
+        {L"https://example.com", L"https://example.com"},
+        {L"/docs/a.html",        L"/docs/a.html"},
+        {L"#top",                L"#top"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszTyped).GetString());
+        CMenuItem after = RunItemDialog(Item(L"mailto:a@b"), false, [&](HWND hDialog) {
+            Pick(hDialog, IDC_ITEM_LINK_TYPE, 0);
+            ModalDriver::SetText(hDialog, IDC_ITEM_URL, c.pszTyped);
+        });
+        EXPECT_EQ(after.m_strURL, c.pszURL);
+    }
+}
+
 // Where a window of that size stands when it is centred over the other one
 // and then kept on the screen: its middle.
 POINT CentredOver(HWND hWnd, HWND hOver)
