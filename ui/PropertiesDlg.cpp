@@ -617,6 +617,8 @@ void CPropertiesDlg::OnPaste()
 
 BOOL CPropertiesDlg::PreTranslateMessage(MSG* pMsg)
 {
+    if (PressHelpOnF1(pMsg, m_hWnd))
+        return TRUE;
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == 'Z' || pMsg->wParam == 'Y') &&
         GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
         if (pMsg->wParam == 'Y' || GetKeyState(VK_SHIFT) < 0)

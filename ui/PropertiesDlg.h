@@ -37,7 +37,8 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    // Ctrl+Z undoes the last change of the tree; Ctrl+Y and Ctrl+Shift+Z redo it.
+    // Ctrl+Z undoes the last change of the tree; Ctrl+Y and Ctrl+Shift+Z redo
+    // it. F1 is the Help button.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

@@ -37,6 +37,11 @@ BOOL CStylePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return CPropertyPage::OnNotify(wParam, lParam, pResult);
 }
 
+BOOL CStylePage::PreTranslateMessage(MSG* pMsg)
+{
+    return PressHelpOnF1(pMsg, m_hWnd) || CPropertyPage::PreTranslateMessage(pMsg);
+}
+
 void CStylePage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);

@@ -34,6 +34,7 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override; // F1 is the Help button
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 

@@ -129,4 +129,69 @@ TEST(HelpFileTest, TheHelpButtonOpensTheDocumentBesideTheModule)
     DeleteFileW(document.c_str());
 }
 
+// F1 on either page does what the Help button does.
+TEST(HelpFileTest, F1OpensTheDocumentOnEitherPage)
+{
+    PdfRecorder recorder;
+    ASSERT_TRUE(recorder.m_bRegistered);
+    std::wstring document = BesideThisProgram(L"Tresslin.pdf");
+    { std::ofstream(document.c_str()) << "%PDF-1.4\n"; }
+
+    for (int nPage : {0, 1}) {
+        SCOPED_TRACE(nPage);
+        DeleteFileW(PdfRecorder::OpenedPath().c_str());
+        ExtensionPtr object = NewExtension();
+        GeneralPage page;
+        RunSheet(*object, page, {
+            [&](ModalDriver&) {
+                SendMessageW(page.hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
+                HWND hCurrent = ModalDriver::CurrentPage(page.hSheet);
+                // A control of the page, as the focus would be on one.
+                PostKey(nPage == 0 ? page.hTree : GetWindow(hCurrent, GW_CHILD), VK_F1);
+                return true;
+            },
+            [&](ModalDriver&) {
+                page.PressCancel();
+                return true;
+            },
+        });
+        for (int i = 0; i < 300 && PdfRecorder::Opened().empty(); ++i)
+            Sleep(100);
+        EXPECT_EQ(U8(PdfRecorder::Opened().c_str()).CompareNoCase(document.c_str()), 0)
+            << PdfRecorder::Opened();
+    }
+    DeleteFileW(document.c_str());
+}
+
+// Without the document, Help says where it was looked for, over the sheet.
+TEST(HelpFileTest, AMissingDocumentIsNamedInAMessage)
+{
+    std::wstring document = BesideThisProgram(L"Tresslin.pdf");
+    DeleteFileW(document.c_str());
+    ExtensionPtr object = NewExtension();
+    GeneralPage page;
+    HWND hMessage = nullptr;
+    RunSheet(*object, page, {
+        [&](ModalDriver&) {
+            ModalDriver::PressSheetButton(page.hSheet, PSBTN_HELP);
+            return true;
+        },
+        [&](ModalDriver&) { return (hMessage = ThreadDialogOtherThan(page.hSheet)) != nullptr; },
+        [&](ModalDriver&) {
+            std::wstring text = ModalDriver::StaticTexts(hMessage);
+            EXPECT_NE(CString(text.c_str()).MakeLower().Find(CString(document.c_str()).MakeLower()), -1)
+                << CString(text.c_str()).GetString();
+            EXPECT_NE(text.find(L"not found"), std::wstring::npos);
+            EXPECT_EQ(GetWindow(hMessage, GW_OWNER), page.hSheet);
+            ModalDriver::PostCommand(hMessage, IDOK);
+            return true;
+        },
+        [&](ModalDriver&) { return !IsWindow(hMessage); },
+        [&](ModalDriver&) {
+            page.PressCancel();
+            return true;
+        },
+    });
+}
+
 } // namespace
