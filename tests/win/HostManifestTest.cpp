@@ -21,6 +21,8 @@ TEST(HostManifestTest, TheHostToolCarriesTheCommonControlsManifest)
     auto* pText = static_cast<const char*>(LockResource(LoadResource(hHost, hResource)));
     std::string manifest(pText, SizeofResource(hHost, hResource));
     EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    // The icon that Explorer and the installed programs list show for it.
+    EXPECT_NE(FindResourceW(hHost, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr); // RT_GROUP_ICON
     FreeLibrary(hHost);
 }
 
