@@ -107,7 +107,7 @@ BOOL CPropertiesDlg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
 
-    CreateTreeImages(m_imageList, ILC_COLORDDB | ILC_MASK, {IDI_MENU_ROOT, IDI_MENU_ITEM});
+    m_nImageSize = CreateTreeImages(m_imageList, m_ctrlTree.m_hWnd, ILC_COLORDDB | ILC_MASK, {IDI_MENU_ROOT, IDI_MENU_ITEM});
     m_ctrlTree.SetImageList(&m_imageList, TVSIL_NORMAL);
 
     InsertRoot();
@@ -546,8 +546,8 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
         CSelection selectFont(treeDC, font);
         extent = treeDC.GetTextExtent(strText);
     }
-    int cx = kTreeImageSize + kGap + static_cast<int>(extent.cx) + kGap;
-    int cy = std::max(kTreeImageSize, static_cast<int>(extent.cy));
+    int cx = m_nImageSize + kGap + static_cast<int>(extent.cx) + kGap;
+    int cy = std::max(m_nImageSize, static_cast<int>(extent.cy));
 
     CBitmap bitmap;
     if (!bitmap.CreateCompatibleBitmap(treeDC.GetSafeHdc(), cx, cy))
@@ -561,11 +561,11 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
         maskBrush.CreateSolidBrush(kMaskColour);
         RECT all = {0, 0, cx, cy};
         ::FillRect(memory.GetSafeHdc(), &all, static_cast<HBRUSH>(maskBrush.GetSafeHandle()));
-        ImageList_Draw(m_imageList, kItemImage, memory.GetSafeHdc(), 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
+        ImageList_Draw(m_imageList, kItemImage, memory.GetSafeHdc(), 0, (cy - m_nImageSize) / 2, ILD_TRANSPARENT);
         CSelection selectFont(memory, font);
         memory.SetBkMode(TRANSPARENT);
         memory.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
+        RECT textRect = {m_nImageSize + kGap, 0, cx, cy};
         memory.DrawText(strText, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     } // the bitmap is out of the context before the list copies it
     HBITMAP hBitmap = static_cast<HBITMAP>(bitmap.GetSafeHandle());

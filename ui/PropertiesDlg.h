@@ -33,6 +33,7 @@ public:
     HTREEITEM m_hDropItem = nullptr;
     HTREEITEM m_hRoot = nullptr;         // the root node "Menu"
     CImageList m_imageList;              // the tree's images
+    int m_nImageSize = 16;               // their side in pixels
     int m_nMoveDepth = 0;                // MoveTreeItem calls under way
 
 protected:

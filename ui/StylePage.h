@@ -40,4 +40,7 @@ protected:
 
     void OnFontChange();
     void OnSizeChange();
+
+private:
+    void WidenSpinForDpi(HWND hSpin);
 };
