@@ -95,70 +95,43 @@ private:
     }
 };
 
-// Help on either page opens the PDF beside the module, under its name.
-TEST(HelpFileTest, TheHelpButtonOpensTheDocumentBesideTheModule)
+// Help, or F1 on a control, on either page opens the PDF beside the module,
+// under its name.
+TEST(HelpFileTest, HelpAndF1OpenTheDocumentBesideTheModule)
 {
     PdfRecorder recorder;
     ASSERT_TRUE(recorder.m_bRegistered);
     std::wstring document = BesideThisProgram(L"Tresslin.pdf");
     { std::ofstream(document.c_str()) << "%PDF-1.4\n"; } // the shell opens only what exists
 
-    for (int nPage : {0, 1}) {
-        SCOPED_TRACE(nPage);
-        DeleteFileW(PdfRecorder::OpenedPath().c_str());
-        ExtensionPtr object = NewExtension();
-        GeneralPage page;
-        RunSheet(*object, page, {
-            [&](ModalDriver&) {
-                SendMessageW(page.hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
-                ModalDriver::PressSheetButton(page.hSheet, PSBTN_HELP);
-                return true;
-            },
-            [&](ModalDriver&) {
-                page.PressCancel();
-                return true;
-            },
-        });
-        // The viewer is a process of its own, started by the shell: give it
-        // time on a busy machine.
-        for (int i = 0; i < 300 && PdfRecorder::Opened().empty(); ++i)
-            Sleep(100);
-        EXPECT_EQ(U8(PdfRecorder::Opened().c_str()).CompareNoCase(document.c_str()), 0)
-            << PdfRecorder::Opened();
-    }
-    DeleteFileW(document.c_str());
-}
-
-// F1 on either page does what the Help button does.
-TEST(HelpFileTest, F1OpensTheDocumentOnEitherPage)
-{
-    PdfRecorder recorder;
-    ASSERT_TRUE(recorder.m_bRegistered);
-    std::wstring document = BesideThisProgram(L"Tresslin.pdf");
-    { std::ofstream(document.c_str()) << "%PDF-1.4\n"; }
-
-    for (int nPage : {0, 1}) {
-        SCOPED_TRACE(nPage);
-        DeleteFileW(PdfRecorder::OpenedPath().c_str());
-        ExtensionPtr object = NewExtension();
-        GeneralPage page;
-        RunSheet(*object, page, {
-            [&](ModalDriver&) {
-                SendMessageW(page.hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
-                HWND hCurrent = ModalDriver::CurrentPage(page.hSheet);
-                // A control of the page, as the focus would be on one.
-                PostKey(nPage == 0 ? page.hTree : GetWindow(hCurrent, GW_CHILD), VK_F1);
-                return true;
-            },
-            [&](ModalDriver&) {
-                page.PressCancel();
-                return true;
-            },
-        });
-        for (int i = 0; i < 300 && PdfRecorder::Opened().empty(); ++i)
-            Sleep(100);
-        EXPECT_EQ(U8(PdfRecorder::Opened().c_str()).CompareNoCase(document.c_str()), 0)
-            << PdfRecorder::Opened();
+    for (bool bF1 : {false, true}) {
+        for (int nPage : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (bF1 ? "F1" : "Help") << " on page " << nPage);
+            DeleteFileW(PdfRecorder::OpenedPath().c_str());
+            ExtensionPtr object = NewExtension();
+            GeneralPage page;
+            RunSheet(*object, page, {
+                [&](ModalDriver&) {
+                    SendMessageW(page.hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
+                    HWND hControl = nPage == 0 ? page.hTree : GetWindow(ModalDriver::CurrentPage(page.hSheet), GW_CHILD);
+                    if (bF1)
+                        PostKey(hControl, VK_F1);
+                    else
+                        ModalDriver::PressSheetButton(page.hSheet, PSBTN_HELP);
+                    return true;
+                },
+                [&](ModalDriver&) {
+                    page.PressCancel();
+                    return true;
+                },
+            });
+            // The viewer is a process of its own, started by the shell: give
+            // it time on a busy machine.
+            for (int i = 0; i < 300 && PdfRecorder::Opened().empty(); ++i)
+                Sleep(100);
+            EXPECT_EQ(U8(PdfRecorder::Opened().c_str()).CompareNoCase(document.c_str()), 0)
+                << PdfRecorder::Opened();
+        }
     }
     DeleteFileW(document.c_str());
 }

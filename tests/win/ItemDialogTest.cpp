@@ -377,73 +377,31 @@ TEST(ItemDialogTest, ArrowKeysOnTheClosedLinkTypeListKeepTheFocusThere)
     EXPECT_EQ(after.m_strURL, _T("mailto:"));
 }
 
-// A type chosen in the dropped list, by a click or by Enter, sends the focus
-// to the link field, with the caret after the text the type put there.
-TEST(ItemDialogTest, AChoiceInTheDroppedLinkTypeListMovesTheFocusAndTypingFollowsTheScheme)
+// The URL field reached from the link-type list as a user reaches it: a type
+// chosen in the dropped list by a click or by Enter sends the focus there;
+// Tab and the label's access key go there from the closed list. Every way,
+// the caret stands after the scheme the type proposed, and typing goes on
+// from there rather than replacing it.
+TEST(ItemDialogTest, TheUrlFieldReachedByAnyWayKeepsTheProposedSchemeForTyping)
 {
+    enum class How { Click, Enter, Tab, AccessKey };
     struct Case {
         const char* pszHow;
+        How how;
         const wchar_t* pszBefore;
-        bool bClick;
         int nRow;
+        wchar_t chAccessKey;
         const wchar_t* pszTyped;
         const wchar_t* pszURL;
     };
     const Case cases[] = {
-        {"click", L"mailto:a@b", true,  0, L"example.com",    L"http://example.com"},
-        {"Enter", L"mailto:a@b", false, 0, L"example.com",    L"http://example.com"},
-        {"click", L"http://a",   true,  2, L"me@example.com", L"mailto:me@example.com"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pszHow << ", row " << c.nRow);
-        HWND hLinkType = nullptr;
-        CMenuItem after = RunItemDialogSteps(Item(c.pszBefore), false, {
-            [&](ModalDriver&, HWND hDialog) {
-                hLinkType = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
-                FocusControl(hDialog, hLinkType);
-                SendMessageW(hLinkType, CB_SHOWDROPDOWN, TRUE, 0);
-                if (c.bClick) {
-                    ClickDroppedRow(hDialog, c.nRow);
-                } else {
-                    PostKey(hLinkType, VK_UP); // from the e-mail address to the web address
-                    PostKey(hLinkType, VK_UP);
-                    PostKey(hLinkType, VK_RETURN);
-                }
-                return true;
-            },
-            [&](ModalDriver& d, HWND hDialog) {
-                if (!IsChild(GetDlgItem(hDialog, IDC_ITEM_URL), d.LastFocus()))
-                    return false;
-                EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), c.nRow);
-                PostChars(d.LastFocus(), c.pszTyped);
-                return true;
-            },
-            [&](ModalDriver&, HWND hDialog) {
-                EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), c.pszURL);
-                return true;
-            },
-        });
-        EXPECT_EQ(after.m_strURL, c.pszURL);
-    }
-}
-
-// Reached by Tab or by its label's access key, a URL field that holds only
-// the proposed scheme has the caret after it: typing goes on from there.
-TEST(ItemDialogTest, TheProposedSchemeIsKeptWhenTheFieldIsReachedByKey)
-{
-    struct Case {
-        const char* pszHow;
-        const wchar_t* pszBefore;
-        int nRow;
-        wchar_t chAccessKey; // 0: Tab
-        const wchar_t* pszTyped;
-        const wchar_t* pszURL;
-    };
-    const Case cases[] = {
-        {"Tab",   L"mailto:a@b", 0, 0,    L"www.example.com/x", L"http://www.example.com/x"},
-        {"Alt+U", L"mailto:a@b", 0, L'u', L"www.example.com/x", L"http://www.example.com/x"},
-        {"Tab",   L"http://a",   2, 0,    L"me@example.com",    L"mailto:me@example.com"},
-        {"Alt+O", L"http://a",   2, L'o', L"me@example.com",    L"mailto:me@example.com"},
+        {"click", How::Click,     L"mailto:a@b", 0, 0,    L"example.com",       L"http://example.com"},
+        {"Enter", How::Enter,     L"mailto:a@b", 0, 0,    L"example.com",       L"http://example.com"},
+        {"click", How::Click,     L"http://a",   2, 0,    L"me@example.com",    L"mailto:me@example.com"},
+        {"Tab",   How::Tab,       L"mailto:a@b", 0, 0,    L"www.example.com/x", L"http://www.example.com/x"},
+        {"Alt+U", How::AccessKey, L"mailto:a@b", 0, L'u', L"www.example.com/x", L"http://www.example.com/x"},
+        {"Tab",   How::Tab,       L"http://a",   2, 0,    L"me@example.com",    L"mailto:me@example.com"},
+        {"Alt+O", How::AccessKey, L"http://a",   2, L'o', L"me@example.com",    L"mailto:me@example.com"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pszHow << ", row " << c.nRow);
@@ -451,17 +409,33 @@ TEST(ItemDialogTest, TheProposedSchemeIsKeptWhenTheFieldIsReachedByKey)
             [&](ModalDriver&, HWND hDialog) {
                 HWND hLinkType = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
                 FocusControl(hDialog, hLinkType);
-                Pick(hDialog, IDC_ITEM_LINK_TYPE, c.nRow);
-                if (c.chAccessKey)
-                    PostAltLetter(hLinkType, c.chAccessKey);
-                else
+                switch (c.how) {
+                case How::Click:
+                    SendMessageW(hLinkType, CB_SHOWDROPDOWN, TRUE, 0);
+                    ClickDroppedRow(hDialog, c.nRow);
+                    break;
+                case How::Enter:
+                    SendMessageW(hLinkType, CB_SHOWDROPDOWN, TRUE, 0);
+                    PostKey(hLinkType, VK_UP); // from the e-mail address to the web address
+                    PostKey(hLinkType, VK_UP);
+                    PostKey(hLinkType, VK_RETURN);
+                    break;
+                case How::Tab:
+                    Pick(hDialog, IDC_ITEM_LINK_TYPE, c.nRow);
                     PostKey(hLinkType, VK_TAB);
+                    break;
+                case How::AccessKey:
+                    Pick(hDialog, IDC_ITEM_LINK_TYPE, c.nRow);
+                    PostAltLetter(hLinkType, c.chAccessKey);
+                    break;
+                }
                 return true;
             },
             [&](ModalDriver& d, HWND hDialog) {
                 HWND hURL = GetDlgItem(hDialog, IDC_ITEM_URL);
                 if (!IsChild(hURL, d.LastFocus()))
                     return false;
+                EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), c.nRow);
                 DWORD dwStart = 0;
                 DWORD dwEnd = 0;
                 SendMessageW(hURL, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));

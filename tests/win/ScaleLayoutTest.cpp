@@ -88,14 +88,9 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
         std::wstring text = ModalDriver::Text(hChild);
         if (ClassOf(hChild) != L"Static" || text.empty())
             continue;
-        HDC hDC = GetDC(hChild);
-        HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageW(hChild, WM_GETFONT, 0, 0)));
         RECT label = {};
         GetClientRect(hChild, &label);
-        RECT one = label;
-        DrawTextW(hDC, text.c_str(), -1, &one, DT_CALCRECT | DT_SINGLELINE);
-        SelectObject(hDC, hOld);
-        ReleaseDC(hChild, hDC);
+        RECT one = ModalDriver::TextRect(hChild, DT_SINGLELINE);
         EXPECT_LE(one.right - one.left, label.right - label.left) << Name(hChild);
         EXPECT_LE(one.bottom - one.top, label.bottom - label.top) << Name(hChild);
     }
