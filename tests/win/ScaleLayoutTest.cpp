@@ -1,6 +1,6 @@
 // Every window of the editor at the display's resolution: each control inside
 // its parent, no two controls over each other, every label's text on one
-// line within its control, the icon list's rows at least as tall as their
+// line within its control's height, the icon list's rows at least as tall as their
 // text, the trees' pictures at the size for the resolution. tests/win/
 // scale-check.sh runs these at 96, 144 and 192 dots per inch (each in a Wine
 // prefix of its own set to that resolution); TRESSLIN_EXPECTED_DPI says which,
@@ -88,10 +88,14 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
         std::wstring text = ModalDriver::Text(hChild);
         if (ClassOf(hChild) != L"Static" || text.empty())
             continue;
+        // As the Style page's label test: the text needs no second line,
+        // and its one line is within the label's height.
         RECT label = {};
         GetClientRect(hChild, &label);
         RECT one = ModalDriver::TextRect(hChild, DT_SINGLELINE);
-        EXPECT_LE(one.right - one.left, label.right - label.left) << Name(hChild);
+        RECT wrapped = ModalDriver::TextRect(hChild, DT_WORDBREAK);
+        EXPECT_EQ(wrapped.bottom - wrapped.top, one.bottom - one.top)
+            << Name(hChild) << " needs " << (one.right - one.left) << " of " << (label.right - label.left) << " pixels";
         EXPECT_LE(one.bottom - one.top, label.bottom - label.top) << Name(hChild);
     }
     EXPECT_GT(controls.size(), 2u);
