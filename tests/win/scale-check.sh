@@ -6,7 +6,8 @@
 # wineserver of its own; in it LAYOUT_TEST (scale_layout_tests.exe) checks
 # every dialog's layout, and the screenshot programs photograph the sheet's
 # pages, the item dialog, the page picker, the colour popup and the icon list
-# into ARTIFACTS/scale-DPI/. Everything started here is ended here.
+# into ARTIFACTS/scale-DPI/, and puts each window's three pictures side by
+# side in ARTIFACTS/scale-WINDOW.png. Everything started here is ended here.
 set -euo pipefail
 
 wine_run=$1
@@ -48,5 +49,15 @@ for dpi in 96 144 192; do
     WINEPREFIX=$prefix "$wineserver" -k || true
     WINEPREFIX=$prefix "$wineserver" -w || true
     rm -rf "$prefix"
+done
+# Each window at the three resolutions side by side, for the eye.
+for shot in general style item-web item-page picker popup iconlist; do
+    pictures=()
+    for dpi in 96 144 192; do
+        [ -f "$artifacts/scale-$dpi/$shot.png" ] && pictures+=("$artifacts/scale-$dpi/$shot.png")
+    done
+    [ ${#pictures[@]} -eq 3 ] || continue
+    montage "${pictures[@]}" -tile 3x1 -geometry +12+0 -gravity north -background white \
+        "$artifacts/scale-$shot.png" || status=1
 done
 exit $status
