@@ -11,9 +11,31 @@
 #include "host/files/HostError.h"
 #include "host/module/MenuFile.h"
 
+namespace {
+
+// The menu file's full path, fixed before the sheet runs: a dialog of the
+// module may move the current folder, and the record must go back to the
+// file that was opened. "-" and a path that cannot be resolved stay as given.
+std::string AbsoluteMenuPath(const std::string& strPath)
+{
+    if (strPath == "-")
+        return strPath;
+    CString strWide = Utf8ToWide(strPath);
+    DWORD nLength = GetFullPathNameW(strWide, 0, nullptr, nullptr);
+    if (nLength == 0)
+        return strPath;
+    std::wstring full(nLength, L'\0');
+    DWORD nWritten = GetFullPathNameW(strWide, nLength, full.data(), nullptr);
+    if (nWritten == 0 || nWritten >= nLength)
+        return strPath;
+    return WideToUtf8(CString(full.c_str(), static_cast<int>(nWritten)));
+}
+
+} // namespace
+
 void RunEdit(const Invocation& invocation, std::string& strStdout)
 {
-    const std::string& strPath = invocation.positionals[0];
+    const std::string strPath = AbsoluteMenuPath(invocation.positionals[0]);
     CheckHostOptions(invocation);
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, strPath);
