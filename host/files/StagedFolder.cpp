@@ -1,0 +1,301 @@
+#include "host/files/StagedFolder.h"
+
+#include "host/files/HostError.h"
+#include "host/files/InputFiles.h"
+#include "host/files/SafeWrite.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kBlock = 1 << 16;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// A file of the folder counts as holding the bytes only where it is a
+// regular file of its own: one with a second name (a planted hard link) is
+// replaced, so that the site never shares an inode with a file outside it.
+bool IsPlainFile(const fs::path& path, uintmax_t& nSize)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error || !fs::is_regular_file(status) || fs::hard_link_count(path, error) != 1 || error)
+        return false;
+    nSize = fs::file_size(path, error);
+    return !error;
+}
+
+bool HoldsBytes(const fs::path& path, std::string_view bytes)
+{
+    uintmax_t nSize = 0;
+    if (!IsPlainFile(path, nSize) || nSize != bytes.size())
+        return false;
+    FilePtr file(OpenFile(path, "rb"));
+    if (!file)
+        return false;
+    char buffer[kBlock];
+    for (size_t at = 0;;) {
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (n == 0)
+            return at == bytes.size() && !std::ferror(file.get());
+        if (at + n > bytes.size() || std::memcmp(buffer, bytes.data() + at, n) != 0)
+            return false;
+        at += n;
+    }
+}
+
+bool HoldsFile(const fs::path& path, const fs::path& from)
+{
+    uintmax_t nSize = 0;
+    std::error_code error;
+    if (!IsPlainFile(path, nSize) || fs::file_size(from, error) != nSize || error)
+        return false;
+    FilePtr a(OpenFile(path, "rb"));
+    FilePtr b(OpenFile(from, "rb"));
+    if (!a || !b)
+        return false;
+    auto bufferA = std::make_unique<char[]>(kBlock);
+    auto bufferB = std::make_unique<char[]>(kBlock);
+    for (;;) {
+        const size_t n = std::fread(bufferA.get(), 1, kBlock, a.get());
+        if (std::fread(bufferB.get(), 1, kBlock, b.get()) != n || std::memcmp(bufferA.get(), bufferB.get(), n) != 0)
+            return false;
+        if (n < kBlock)
+            return !std::ferror(a.get()) && !std::ferror(b.get());
+    }
+}
+
+// A short mark of the folder's name, so that staging folders of sibling
+// folders, which share the parent, are told apart (FNV-1a).
+std::string NameMark(const std::string& strName)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : strName)
+        hash = (hash ^ c) * 16777619u;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}
+
+const char kStagePrefix[] = ".tresslin-stage-";
+
+} // namespace
+
+StagedFolder::StagedFolder(const fs::path& folder)
+{
+    std::error_code error;
+    m_folder = fs::absolute(folder, error).lexically_normal();
+    if (!m_folder.has_filename())
+        m_folder = m_folder.parent_path();
+    m_parent = m_folder.parent_path();
+    m_strName = PathToUtf8(folder);
+    m_bExisted = fs::exists(fs::symlink_status(m_folder, error));
+    FinishExchange();
+    RemoveLeftovers();
+    m_strNote = WhyNotExchanged();
+    if (m_strNote.empty()) {
+        fs::create_directories(m_parent, error);
+        m_stage = m_parent / PathFromUtf8(StageName());
+        m_strNote = MakeStage();
+        m_staged = m_strNote.empty();
+    }
+    if (!m_strNote.empty())
+        m_strNote = m_strName + ": the folder cannot be replaced at once (" + m_strNote +
+                    "); its files are replaced one by one";
+}
+
+StagedFolder::~StagedFolder()
+{
+    if (m_staged && !m_bCommitted) {
+        std::error_code ignored;
+        fs::remove_all(m_stage, ignored);
+    }
+}
+
+std::string StagedFolder::StageName() const
+{
+    return kStagePrefix + NameMark(PathToUtf8(m_folder.filename())) + "-" + safe_write::RandomHex();
+}
+
+// Only names of the tool's own pattern, only in the parent (staging folders
+// of this folder) and in the folder (temporary files), and never through a
+// link: recursive_directory_iterator does not enter linked folders, and a
+// link of a staging name is left alone.
+void StagedFolder::RemoveLeftovers()
+{
+    std::error_code error;
+    const std::string prefix = kStagePrefix + NameMark(PathToUtf8(m_folder.filename())) + "-";
+    for (fs::directory_iterator it(m_parent, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = PathToUtf8(it->path().filename());
+        if (name.size() != prefix.size() + 32 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code ignored;
+        if (fs::is_directory(it->symlink_status(ignored)))
+            fs::remove_all(it->path(), ignored);
+    }
+    if (!fs::is_directory(fs::symlink_status(m_folder, error)))
+        return;
+    for (fs::recursive_directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (safe_write::IsTemporaryName(PathToUtf8(it->path().filename())) &&
+            fs::is_regular_file(it->symlink_status(ignored)))
+            fs::remove(it->path(), ignored);
+    }
+}
+
+bool StagedFolder::Write(const std::string& strPath, std::string_view bytes)
+{
+    const fs::path target = m_folder / PathFromUtf8(strPath);
+    const std::string name = PathToUtf8(target);
+    safe_write::RefuseReadOnly(target, name);
+    if (HoldsBytes(target, bytes)) {
+        if (m_staged)
+            WriteStaged(strPath, target, {}, &target);
+        return false;
+    }
+    if (m_staged)
+        return WriteStaged(strPath, target, bytes, nullptr);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    WriteFileAtomically(target, bytes, name, LinkAtTarget::replace);
+    return true;
+}
+
+bool StagedFolder::Copy(const fs::path& from, const std::string& strPath)
+{
+    const fs::path target = m_folder / PathFromUtf8(strPath);
+    const std::string name = PathToUtf8(target);
+    safe_write::RefuseReadOnly(target, name);
+    if (HoldsFile(target, from)) {
+        if (m_staged)
+            WriteStaged(strPath, target, {}, &target);
+        return false;
+    }
+    if (m_staged)
+        return WriteStaged(strPath, target, {}, &from);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    PendingFile file(target, name, LinkAtTarget::replace);
+    FilePtr in(OpenFile(from, "rb"));
+    if (!in)
+        throw InputError(PathToUtf8(from), "cannot open the file");
+    auto buffer = std::make_unique<char[]>(kBlock);
+    for (size_t n; (n = std::fread(buffer.get(), 1, kBlock, in.get())) > 0;)
+        file.Write(std::string_view(buffer.get(), n));
+    if (std::ferror(in.get()))
+        throw InputError(PathToUtf8(from), "cannot read the file");
+    file.Commit();
+    return true;
+}
+
+// Writes into the staging folder: pFrom == &target links the folder's own
+// file, another pFrom copies that file, else the bytes are written. No
+// file is flushed here: SyncStage makes them durable together.
+bool StagedFolder::WriteStaged(const std::string& strPath, const fs::path& target, std::string_view bytes,
+                               const fs::path* pFrom)
+{
+    const fs::path staged = m_stage / PathFromUtf8(strPath);
+    std::error_code error;
+    fs::create_directories(staged.parent_path(), error);
+    if (pFrom == &target) {
+        LinkFile(target, staged);
+        return false;
+    }
+    const std::string name = PathToUtf8(target);
+    safe_write::NativeFile file = safe_write::CreateExclusive(staged, target, name);
+    if (file == safe_write::kNoFile)
+        throw InputError(name, "cannot create the file (it is written twice)");
+    struct Closer {
+        safe_write::NativeFile& file;
+        ~Closer() { safe_write::Close(file); }
+    } closer{file};
+    if (!pFrom) {
+        safe_write::WriteAll(file, bytes, name);
+    } else {
+        FilePtr in(OpenFile(*pFrom, "rb"));
+        if (!in)
+            throw InputError(PathToUtf8(*pFrom), "cannot open the file");
+        auto buffer = std::make_unique<char[]>(kBlock);
+        for (size_t n; (n = std::fread(buffer.get(), 1, kBlock, in.get())) > 0;)
+            safe_write::WriteAll(file, std::string_view(buffer.get(), n), name);
+        if (std::ferror(in.get()))
+            throw InputError(PathToUtf8(*pFrom), "cannot read the file");
+    }
+    if (!safe_write::Close(file))
+        throw InputError(name, "cannot write the file (" + ErrnoText(errno) + ")");
+    return true;
+}
+
+bool StagedFolder::Adopt(const std::string& strPath)
+{
+    if (!m_staged)
+        return true;
+    const fs::path target = m_folder / PathFromUtf8(strPath);
+    const fs::path staged = m_stage / PathFromUtf8(strPath);
+    if (!HoldsFile(target, staged))
+        return true;
+    // Linked under a name of its own first, so that the staged copy is
+    // replaced in one step.
+    const fs::path linked = staged.parent_path() / PathFromUtf8(safe_write::TemporaryName());
+    LinkFile(target, linked);
+    std::error_code error;
+    fs::rename(linked, staged, error);
+    if (error) {
+        fs::remove(linked, error);
+        return true;
+    }
+    return false;
+}
+
+// The files of the folder that the publish did not write, linked into the
+// staging folder as they are (links as links); what a killed run left is not.
+void StagedFolder::KeepOtherFiles()
+{
+    std::error_code error;
+    fs::recursive_directory_iterator it(m_folder, error);
+    if (error)
+        throw InputError(m_strName, "cannot read the folder (" + error.message() + ")");
+    for (fs::recursive_directory_iterator end; it != end; it.increment(error)) {
+        if (error)
+            throw InputError(m_strName, "cannot read the folder (" + error.message() + ")");
+        const fs::path& path = it->path();
+        if (safe_write::IsTemporaryName(PathToUtf8(path.filename())))
+            continue;
+        const fs::path staged = m_stage / path.lexically_relative(m_folder);
+        std::error_code ignored;
+        const fs::file_status stagedStatus = fs::symlink_status(staged, ignored);
+        if (fs::is_directory(it->symlink_status(ignored))) {
+            if (!fs::exists(stagedStatus))
+                fs::create_directory(staged, path, ignored);
+            else if (!fs::is_directory(stagedStatus))
+                it.disable_recursion_pending(); // the new site has a file there
+            continue;
+        }
+        if (stagedStatus.type() == fs::file_type::not_found && fs::is_directory(fs::symlink_status(staged.parent_path(), ignored)))
+            LinkFile(path, staged);
+    }
+}
+
+void StagedFolder::Commit()
+{
+    if (m_staged) {
+        if (m_bExisted)
+            KeepOtherFiles();
+        SyncStage();
+        Exchange();
+        m_bCommitted = true;
+        std::error_code ignored;
+        if (m_bExisted)
+            fs::remove_all(m_stage, ignored);
+    }
+    m_bCommitted = true;
+}
