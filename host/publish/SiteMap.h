@@ -48,8 +48,3 @@ bool IsRelationLink(const CString& strLink);
 // The current page of a one-page publish: the module's FindCurrentPage on
 // the site structure the object holds.
 const CXmlElement* FindCurrentPage(const Module& module, COrvaneExtension& object);
-
-// An attribute value as text: the character references and the entities
-// &amp; &lt; &gt; &quot; &apos; replaced by their characters, each once;
-// anything else ("&nbsp;", a lone "&") kept as written.
-CString DecodeAttribute(const CString& strValue);

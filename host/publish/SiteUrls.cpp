@@ -1,7 +1,7 @@
 #include "host/publish/SiteUrls.h"
 
 #include "framework/base/Convert.h"
-#include "host/publish/SiteMap.h"
+#include "host/publish/PageComposition.h"
 
 #include <vector>
 
