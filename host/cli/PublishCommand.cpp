@@ -8,7 +8,10 @@
 #include "host/publish/PublishRoad.h"
 #include "host/publish/SitePages.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -54,6 +57,18 @@ bool IsValidName(const std::string& strName)
     return true;
 }
 
+// --jobs N, or as many threads as the machine has cores, at most 8.
+int Jobs(const Invocation& invocation)
+{
+    if (const std::string* pJobs = invocation.Find("--jobs")) {
+        const int32_t n = ParseInt32(*pJobs, "--jobs");
+        if (n < 1)
+            throw UsageError("--jobs: N must be 1 or more");
+        return n;
+    }
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 void RunPublish(const Invocation& invocation, std::string& strStdout)
 {
     const std::string* pOut = invocation.Find("--out");
@@ -62,6 +77,10 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     const std::string* pPages = invocation.Find("--pages");
     if (pPages && !invocation.Has("--site"))
         throw UsageError("--pages: only with --site XML");
+    for (const char* pszOption : {"--jobs", "--quiet"}) {
+        if (!pPages && invocation.Has(pszOption))
+            throw UsageError(std::string(pszOption) + ": only with --pages SRC");
+    }
     const std::string* pName = invocation.Find("--name");
     std::string name = pName ? *pName : "tresslin1";
     if (!IsValidName(name))
@@ -96,14 +115,39 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
         return;
     }
     // The site structure, parsed once when it was handed over, is walked once.
+    const auto start = std::chrono::steady_clock::now();
     const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
-    PublishPages(*module, *menu.object, settings, plan);
-    for (const PagePlan& page : plan.pages)
-        strStdout += PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";
+    const bool bQuiet = invocation.Has("--quiet");
+    PublishRun run;
+    run.bAtOnce = true;
+    run.nJobs = Jobs(invocation);
+    run.makeObject = [&] {
+        LoadedMenu more = LoadMenuFile(*module, invocation.positionals[0]);
+        ApplyHostOptions(*more.object, invocation);
+        return std::move(more.object);
+    };
+    // Each page's line goes out as its page is written, so that a long
+    // publish shows how far it got.
+    if (!bQuiet)
+        run.pageWritten = [](const PagePlan& page) {
+            const std::string line = PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);
+        };
+    const PublishOutcome outcome = PublishPages(*module, *menu.object, settings, plan, run);
+    if (!outcome.strNote.empty())
+        ReportNote(outcome.strNote);
     for (const std::string& note : notes)
         ReportNote(note);
+    if (bQuiet)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char summary[200];
+    std::snprintf(summary, sizeof summary, "published %zu pages (%zu unchanged, %zu written), copied %zu files, skipped %zu in %.1f s",
+                  plan.pages.size(), outcome.nUnchanged, outcome.nWritten, outcome.nCopied, plan.nSkipped, seconds);
+    ReportNote(summary);
 }
 
 std::vector<OptionInfo> PublishOptions()
@@ -119,6 +163,8 @@ std::vector<OptionInfo> PublishOptions()
                                "source tree's package.json maps it)"},
         {"--accessible", nullptr, "adds the keyboard map, ARIA state and focus ring of the tool's own script, "
                                   "and a language, main landmark and heading to the page"},
+        {"--jobs", "N", "with --pages: composes and writes the pages on N threads (default: the cores, at most 8)"},
+        {"--quiet", nullptr, "with --pages: prints neither the pages' lines nor the summary (errors and notes still print)"},
         {"--current", "URL", "with --accessible: the page being published, marked and opened in the menu "
                              "(default: the site structure's current page)"},
     };

@@ -90,15 +90,18 @@ const char kStagePrefix[] = ".tresslin-stage-";
 
 } // namespace
 
-StagedFolder::StagedFolder(const fs::path& folder)
+StagedFolder::StagedFolder(const fs::path& folder, Replace replace)
 {
     std::error_code error;
     m_folder = fs::absolute(folder, error).lexically_normal();
     if (!m_folder.has_filename())
         m_folder = m_folder.parent_path();
     m_parent = m_folder.parent_path();
+    m_given = folder;
     m_strName = PathToUtf8(folder);
     m_bExisted = fs::exists(fs::symlink_status(m_folder, error));
+    if (replace == Replace::fileByFile)
+        return;
     FinishExchange();
     RemoveLeftovers();
     m_strNote = WhyNotExchanged();
@@ -155,7 +158,7 @@ void StagedFolder::RemoveLeftovers()
 bool StagedFolder::Write(const std::string& strPath, std::string_view bytes)
 {
     const fs::path target = m_folder / PathFromUtf8(strPath);
-    const std::string name = PathToUtf8(target);
+    const std::string name = PathToUtf8(m_given / PathFromUtf8(strPath));
     safe_write::RefuseReadOnly(target, name);
     if (HoldsBytes(target, bytes)) {
         if (m_staged)
@@ -166,14 +169,14 @@ bool StagedFolder::Write(const std::string& strPath, std::string_view bytes)
         return WriteStaged(strPath, target, bytes, nullptr);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    WriteFileAtomically(target, bytes, name, LinkAtTarget::replace);
+    WriteFileAtomically(m_given / PathFromUtf8(strPath), bytes, name, LinkAtTarget::replace);
     return true;
 }
 
 bool StagedFolder::Copy(const fs::path& from, const std::string& strPath)
 {
     const fs::path target = m_folder / PathFromUtf8(strPath);
-    const std::string name = PathToUtf8(target);
+    const std::string name = PathToUtf8(m_given / PathFromUtf8(strPath));
     safe_write::RefuseReadOnly(target, name);
     if (HoldsFile(target, from)) {
         if (m_staged)
@@ -184,7 +187,7 @@ bool StagedFolder::Copy(const fs::path& from, const std::string& strPath)
         return WriteStaged(strPath, target, {}, &from);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    PendingFile file(target, name, LinkAtTarget::replace);
+    PendingFile file(m_given / PathFromUtf8(strPath), name, LinkAtTarget::replace);
     FilePtr in(OpenFile(from, "rb"));
     if (!in)
         throw InputError(PathToUtf8(from), "cannot open the file");
@@ -210,7 +213,7 @@ bool StagedFolder::WriteStaged(const std::string& strPath, const fs::path& targe
         LinkFile(target, staged);
         return false;
     }
-    const std::string name = PathToUtf8(target);
+    const std::string name = PathToUtf8(m_given / PathFromUtf8(strPath));
     safe_write::NativeFile file = safe_write::CreateExclusive(staged, target, name);
     if (file == safe_write::kNoFile)
         throw InputError(name, "cannot create the file (it is written twice)");

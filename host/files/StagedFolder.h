@@ -12,13 +12,18 @@
 
 class StagedFolder {
 public:
+    // A site is replaced at once; a folder the user shares with other files
+    // (publish --out) has its files replaced one by one, and nothing else in
+    // it is looked at.
+    enum class Replace { atOnce, fileByFile };
+
     // Removes what a killed run left for this folder (staging folders beside
     // it, temporary files in it), then makes the staging folder. Where the
     // folder cannot be exchanged (it is a link or a mount point, its parent
     // is not writable, the file system cannot exchange folders) the files
     // are replaced in the folder itself, one by one, and Note says why.
     // Raises InputError.
-    explicit StagedFolder(const std::filesystem::path& folder);
+    StagedFolder(const std::filesystem::path& folder, Replace replace);
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
     // Without Commit the staging folder is removed and the folder unchanged.
@@ -69,6 +74,7 @@ private:
                      const std::filesystem::path* pFrom);
     std::string StageName() const;
 
+    std::filesystem::path m_given;  // as the caller named it
     std::filesystem::path m_folder; // absolute, without a trailing separator
     std::filesystem::path m_parent;
     std::filesystem::path m_stage;  // in m_parent; while m_staged, the new tree

@@ -76,8 +76,12 @@ PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& st
         page.strTitle = PageTitle(entry.strName);
         return page;
     }
-    page.source = ReadFileBytes(name);
-    page.marks = FindPageMarks(*page.source);
+    // Only the marks are kept: the page is read again when it is composed,
+    // so that the plan holds no page.
+    const std::string bytes = ReadFileBytes(name);
+    page.source = file;
+    page.nSourceSize = bytes.size();
+    page.marks = FindPageMarks(bytes);
     if (!page.marks.HasMarker())
         notes.push_back(name + ": no <!-- tresslin-menu --> marker; copied unchanged");
     else if (page.marks.nHeadEnd == std::string::npos)
@@ -90,7 +94,7 @@ PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& st
 // Every page of the map with a url inside the site, a path once; paths
 // collects the paths planned.
 std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, std::set<std::string>& paths,
-                                std::vector<std::string>& notes)
+                                std::vector<std::string>& notes, size_t& nSkipped)
 {
     std::vector<PagePlan> pages;
     const std::vector<SiteMap::Entry>& entries = map.Entries();
@@ -101,6 +105,7 @@ std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, 
         const std::string quoted = "the page \"" + WideToUtf8(entry.strName) + "\"";
         if (entry.strURL.IsEmpty()) {
             notes.push_back(PathToUtf8(folders.source) + ": " + quoted + " has no url; it is not published");
+            ++nSkipped;
             continue;
         }
         std::string why;
@@ -109,11 +114,13 @@ std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, 
         if (path.empty()) {
             notes.push_back(PathToUtf8(folders.source) + ": the url " + url + " of " + quoted + " " + why +
                             "; it is not published");
+            ++nSkipped;
             continue;
         }
         if (!paths.insert(path).second) {
             notes.push_back(PathToUtf8(folders.source) + ": the url " + url + " of " + quoted +
                             " names a page published already; it is published once");
+            ++nSkipped;
             continue;
         }
         pages.push_back(PlanPage(entry, static_cast<int>(i), path, folders, notes));
@@ -123,7 +130,7 @@ std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, 
 
 // Every file of SRC that is not one of the pages, in name order.
 std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std::string>& paths,
-                                 std::vector<std::string>& notes)
+                                 std::vector<std::string>& notes, size_t& nSkipped)
 {
     std::error_code error;
     std::vector<FileCopy> copies;
@@ -138,12 +145,15 @@ std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std:
         const fs::file_status linkStatus = it->symlink_status(error);
         const fs::file_status status = it->status(error);
         if (fs::is_directory(status)) {
-            if (fs::is_symlink(linkStatus))
+            if (fs::is_symlink(linkStatus)) {
                 notes.push_back(PathToUtf8(file) + ": a link to a folder; not copied");
+                ++nSkipped;
+            }
             continue;
         }
         if (!fs::is_regular_file(status)) {
             notes.push_back(PathToUtf8(file) + ": not a file; not copied");
+            ++nSkipped;
             continue;
         }
         if (paths.count(relative))
@@ -161,7 +171,7 @@ PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector
     PublishPlan plan;
     plan.pMap = &map;
     std::set<std::string> paths;
-    plan.pages = PlanPages(map, folders, paths, notes);
-    plan.copies = PlanCopies(folders, paths, notes);
+    plan.pages = PlanPages(map, folders, paths, notes, plan.nSkipped);
+    plan.copies = PlanCopies(folders, paths, notes, plan.nSkipped);
     return plan;
 }

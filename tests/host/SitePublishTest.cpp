@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -38,6 +39,25 @@ std::vector<std::string> Tree(const fs::path& dir)
 std::string Native(const std::string& path)
 {
     return fs::path(path).make_preferred().string();
+}
+
+// A site publish's standard error ends with its summary, whose time varies:
+// the notes before it, and the summary with its time as "T".
+struct SiteErrors {
+    std::string notes;
+    std::string summary;
+};
+SiteErrors SplitSummary(const std::string& err)
+{
+    static const std::regex summary(R"(published \d+ pages \(\d+ unchanged, \d+ written\), copied \d+ files, skipped \d+ in (\d+\.\d) s\n$)");
+    std::smatch match;
+    if (err.size() < 2)
+        return {err, ""};
+    const size_t nBreak = err.rfind('\n', err.size() - 2);
+    const std::string last = err.substr(nBreak == std::string::npos ? 0 : nBreak + 1);
+    if (!std::regex_match(last, match, summary))
+        return {err, ""};
+    return {err.substr(0, err.size() - last.size()), last.substr(0, last.size() - match[1].length() - 3) + "T s"};
 }
 
 std::vector<std::string> Publish(const std::string& out = "site", const std::string& pages = "pages")
@@ -174,7 +194,9 @@ TEST_F(HostTool, SitePublishErrors)
         const std::vector<std::string> siteBefore = Tree(m_dir / "site");
         ProcessResult result = Run(c.args);
         EXPECT_EQ(result.nExitCode, c.status);
-        EXPECT_EQ(result.err, c.err);
+        const SiteErrors err = SplitSummary(result.err);
+        EXPECT_EQ(err.notes, c.err);
+        EXPECT_EQ(err.summary.empty(), c.status != 0) << result.err;
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(Tree(m_dir / "pages"), pagesBefore);
         if (c.status != 0)
@@ -204,7 +226,9 @@ TEST_F(HostTool, SitePagesAreEachTheirOwnCurrentPage)
     for (const char* page : {"index.html", "docs/index.html", "docs/guide.html"})
         Write(std::string("pages/") + page, kMarkedPage);
     ProcessResult result = Run(Publish());
-    EXPECT_SUCCESS(result);
+    EXPECT_EQ(result.nExitCode, 0);
+    EXPECT_EQ(SplitSummary(result.err).notes, "");
+    EXPECT_EQ(SplitSummary(result.err).summary, "published 4 pages (0 unchanged, 4 written), copied 1 files, skipped 0 in T s");
     const std::string sep = fs::path("a/b").make_preferred().string().substr(1, 1);
     EXPECT_EQ(result.out, "index.html\ndocs" + sep + "index.html\ndocs" + sep + "guide.html\nshop.html\n");
     const struct {
