@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -381,6 +382,44 @@ private:
     std::map<int, Markup> m_markup;
 };
 
+// The page bytes the threads hold at once: a page in the making takes about
+// twice its source (read, then composed), and a page waits while the others
+// hold the rest, so that memory follows the largest page, not the threads.
+class PageBudget {
+public:
+    explicit PageBudget(uint64_t nBudget) : m_nBudget(nBudget) {}
+
+    void Take(uint64_t nBytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Alone, any page goes ahead.
+        m_free.wait(lock, [&] { return m_nHeld == 0 || m_nHeld + nBytes <= m_nBudget; });
+        m_nHeld += nBytes;
+    }
+    void Give(uint64_t nBytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_nHeld -= nBytes;
+        }
+        m_free.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    uint64_t m_nHeld = 0;
+    const uint64_t m_nBudget;
+};
+
+// Small pages never wait for one another: the threads share this much.
+constexpr uint64_t kPageBudget = 32ull << 20;
+
+uint64_t PageCost(const PagePlan& page)
+{
+    return 2 * page.nSourceSize;
+}
+
 // Writes every page of the plan on run.nJobs threads, each page as its turn
 // comes, so that no more pages are held than there are threads. The first
 // failure stops every thread and is raised.
@@ -409,6 +448,10 @@ void WritePages(const Module& module, COrvaneExtension& object, StagedFolder& fo
     for (Extension& extra : objects)
         writers.emplace_back(*extra, common);
 
+    uint64_t nLargest = 0;
+    for (const PagePlan& page : plan.pages)
+        nLargest = std::max(nLargest, PageCost(page));
+    PageBudget budget(std::max(kPageBudget, nLargest));
     std::atomic<size_t> next{0};
     std::atomic<bool> bFailed{false};
     std::mutex mutex; // the outcome, the report of each page and the failure
@@ -418,7 +461,16 @@ void WritePages(const Module& module, COrvaneExtension& object, StagedFolder& fo
     auto work = [&](PageWriter& writer) {
         try {
             for (size_t i; !bFailed && (i = next++) < plan.pages.size();) {
-                const bool bWritten = writer.Write(folder, settings, plan, plan.pages[i], pageFiles, menuLinks);
+                const uint64_t nCost = PageCost(plan.pages[i]);
+                budget.Take(nCost);
+                bool bWritten = false;
+                try {
+                    bWritten = writer.Write(folder, settings, plan, plan.pages[i], pageFiles, menuLinks);
+                } catch (...) {
+                    budget.Give(nCost);
+                    throw;
+                }
+                budget.Give(nCost);
                 std::lock_guard<std::mutex> lock(mutex);
                 ++(bWritten ? outcome.nWritten : outcome.nUnchanged);
                 // Pages are told in plan order: a page written ahead of one
