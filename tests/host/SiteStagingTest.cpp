@@ -3,6 +3,8 @@
 // memory a publish takes.
 #include "HostTool.h"
 
+#include "host/files/InputFiles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -14,7 +16,6 @@
 
 #ifndef _WIN32
 #include <csignal>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -100,32 +101,28 @@ std::string Summary(const ProcessResult& result)
     return nIn == std::string::npos ? last : last.substr(0, nIn) + " in T s";
 }
 
-#ifndef _WIN32
 struct Stamp {
-    ino_t inode;
-    struct timespec mtime;
-    bool operator==(const Stamp& other) const
-    {
-        return inode == other.inode && mtime.tv_sec == other.mtime.tv_sec && mtime.tv_nsec == other.mtime.tv_nsec;
-    }
+    FileIdentity identity;
+    fs::file_time_type time;
+    bool operator==(const Stamp&) const = default;
 };
 
-// Inode and modification time of every file under a folder.
+// Which file, and when it was written, of every file under a folder.
 std::map<std::string, Stamp> Stamps(const fs::path& dir)
 {
     std::map<std::string, Stamp> stamps;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        struct stat info;
-        if (entry.is_regular_file() && ::stat(entry.path().c_str(), &info) == 0)
-            stamps[entry.path().lexically_relative(dir).generic_string()] = Stamp{info.st_ino, info.st_mtim};
+        Stamp stamp;
+        if (entry.is_regular_file() && IdentifyFile(entry.path(), stamp.identity)) {
+            stamp.time = fs::last_write_time(entry.path());
+            stamps[entry.path().lexically_relative(dir).generic_string()] = stamp;
+        }
     }
     return stamps;
 }
-#endif
 
 } // namespace
 
-#ifndef _WIN32
 // A republish with nothing changed writes no file; one changed source page
 // rewrites that page alone. A file of the site's folder that the publish does
 // not write is kept.
@@ -163,8 +160,10 @@ TEST_F(HostTool, SiteRepublishWritesOnlyWhatChanged)
     EXPECT_EQ(Leftovers(m_dir), std::vector<std::string>());
 }
 
+#ifndef _WIN32
 // A planted hard link in the site is never kept in place of a page, even
 // with the page's bytes: the new site shares no inode with a file outside it.
+// (Wine reports one link for every file, so the cross build cannot see it.)
 TEST_F(HostTool, SiteRepublishReplacesAPlantedHardLink)
 {
     WriteSite(*this, 3);
