@@ -157,82 +157,68 @@ void StagedFolder::RemoveLeftovers()
 
 bool StagedFolder::Write(const std::string& strPath, std::string_view bytes)
 {
-    const fs::path target = m_folder / PathFromUtf8(strPath);
-    const std::string name = PathToUtf8(m_given / PathFromUtf8(strPath));
-    safe_write::RefuseReadOnly(target, name);
-    if (HoldsBytes(target, bytes)) {
-        if (m_staged)
-            WriteStaged(strPath, target, {}, &target);
-        return false;
-    }
-    if (m_staged)
-        return WriteStaged(strPath, target, bytes, nullptr);
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    WriteFileAtomically(m_given / PathFromUtf8(strPath), bytes, name, LinkAtTarget::replace);
-    return true;
+    return Put(strPath, bytes, nullptr);
 }
 
 bool StagedFolder::Copy(const fs::path& from, const std::string& strPath)
 {
-    const fs::path target = m_folder / PathFromUtf8(strPath);
-    const std::string name = PathToUtf8(m_given / PathFromUtf8(strPath));
-    safe_write::RefuseReadOnly(target, name);
-    if (HoldsFile(target, from)) {
-        if (m_staged)
-            WriteStaged(strPath, target, {}, &target);
-        return false;
-    }
-    if (m_staged)
-        return WriteStaged(strPath, target, {}, &from);
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    PendingFile file(m_given / PathFromUtf8(strPath), name, LinkAtTarget::replace);
-    FilePtr in(OpenFile(from, "rb"));
-    if (!in)
-        throw InputError(PathToUtf8(from), "cannot open the file");
-    auto buffer = std::make_unique<char[]>(kBlock);
-    for (size_t n; (n = std::fread(buffer.get(), 1, kBlock, in.get())) > 0;)
-        file.Write(std::string_view(buffer.get(), n));
-    if (std::ferror(in.get()))
-        throw InputError(PathToUtf8(from), "cannot read the file");
-    file.Commit();
-    return true;
+    return Put(strPath, {}, &from);
 }
 
-// Writes into the staging folder: pFrom == &target links the folder's own
-// file, another pFrom copies that file, else the bytes are written. No
-// file is flushed here: SyncStage makes them durable together.
-bool StagedFolder::WriteStaged(const std::string& strPath, const fs::path& target, std::string_view bytes,
-                               const fs::path* pFrom)
+namespace {
+
+// Hands the bytes, or those of the file at pFrom block by block, to write.
+template <typename Write>
+void PassBytes(std::string_view bytes, const fs::path* pFrom, Write write)
 {
-    const fs::path staged = m_stage / PathFromUtf8(strPath);
+    if (!pFrom) {
+        write(bytes);
+        return;
+    }
+    FilePtr in(OpenFile(*pFrom, "rb"));
+    if (!in)
+        throw InputError(PathToUtf8(*pFrom), "cannot open the file");
+    auto buffer = std::make_unique<char[]>(kBlock);
+    for (size_t n; (n = std::fread(buffer.get(), 1, kBlock, in.get())) > 0;)
+        write(std::string_view(buffer.get(), n));
+    if (std::ferror(in.get()))
+        throw InputError(PathToUtf8(*pFrom), "cannot read the file");
+}
+
+} // namespace
+
+// In the staging folder a file is written under its own name, as nothing
+// sees it before the exchange, and not flushed: SyncStage makes them all
+// durable together. In the folder itself each file is replaced safely.
+bool StagedFolder::Put(const std::string& strPath, std::string_view bytes, const fs::path* pFrom)
+{
+    const fs::path relative = PathFromUtf8(strPath);
+    const fs::path target = m_folder / relative;
+    const std::string name = PathToUtf8(m_given / relative);
+    safe_write::RefuseReadOnly(target, name);
+    const bool bSame = pFrom ? HoldsFile(target, *pFrom) : HoldsBytes(target, bytes);
+    const fs::path written = m_staged ? m_stage / relative : m_given / relative;
     std::error_code error;
-    fs::create_directories(staged.parent_path(), error);
-    if (pFrom == &target) {
-        LinkFile(target, staged);
+    fs::create_directories(written.parent_path(), error);
+    if (bSame) {
+        if (m_staged)
+            LinkFile(target, written);
         return false;
     }
-    const std::string name = PathToUtf8(m_given / PathFromUtf8(strPath));
-    safe_write::NativeFile file = safe_write::CreateExclusive(staged, target, name);
+    if (!m_staged) {
+        PendingFile file(written, name, LinkAtTarget::replace);
+        PassBytes(bytes, pFrom, [&](std::string_view block) { file.Write(block); });
+        file.Commit();
+        return true;
+    }
+    safe_write::NativeFile file = safe_write::CreateExclusive(written, target, name);
     if (file == safe_write::kNoFile)
         throw InputError(name, "cannot create the file (it is written twice)");
     struct Closer {
         safe_write::NativeFile& file;
         ~Closer() { safe_write::Close(file); }
     } closer{file};
-    if (!pFrom) {
-        safe_write::WriteAll(file, bytes, name);
-    } else {
-        FilePtr in(OpenFile(*pFrom, "rb"));
-        if (!in)
-            throw InputError(PathToUtf8(*pFrom), "cannot open the file");
-        auto buffer = std::make_unique<char[]>(kBlock);
-        for (size_t n; (n = std::fread(buffer.get(), 1, kBlock, in.get())) > 0;)
-            safe_write::WriteAll(file, std::string_view(buffer.get(), n), name);
-        if (std::ferror(in.get()))
-            throw InputError(PathToUtf8(*pFrom), "cannot read the file");
-    }
+    PassBytes(bytes, pFrom, [&](std::string_view block) { safe_write::WriteAll(file, block, name); });
     if (!safe_write::Close(file))
         throw InputError(name, "cannot write the file (" + ErrnoText(errno) + ")");
     return true;

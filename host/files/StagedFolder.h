@@ -70,8 +70,8 @@ private:
 
     void RemoveLeftovers();
     void KeepOtherFiles();
-    bool WriteStaged(const std::string& strPath, const std::filesystem::path& target, std::string_view bytes,
-                     const std::filesystem::path* pFrom);
+    // Write and Copy: the bytes, or with pFrom that file's.
+    bool Put(const std::string& strPath, std::string_view bytes, const std::filesystem::path* pFrom);
     std::string StageName() const;
 
     std::filesystem::path m_given;  // as the caller named it
