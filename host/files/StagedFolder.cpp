@@ -26,12 +26,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // replaced, so that the site never shares an inode with a file outside it.
 bool IsPlainFile(const fs::path& path, uintmax_t& nSize)
 {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (error || !fs::is_regular_file(status) || fs::hard_link_count(path, error) != 1 || error)
-        return false;
-    nSize = fs::file_size(path, error);
-    return !error;
+    uintmax_t nLinks = 0;
+    return StagedFolder::RegularFileFacts(path, nSize, nLinks) && nLinks == 1;
 }
 
 bool HoldsBytes(const fs::path& path, std::string_view bytes)
@@ -198,11 +194,10 @@ bool StagedFolder::Put(const std::string& strPath, std::string_view bytes, const
     safe_write::RefuseReadOnly(target, name);
     const bool bSame = pFrom ? HoldsFile(target, *pFrom) : HoldsBytes(target, bytes);
     const fs::path written = m_staged ? m_stage / relative : m_given / relative;
-    std::error_code error;
-    fs::create_directories(written.parent_path(), error);
+    MakeFolders(written.parent_path());
     if (bSame) {
-        if (m_staged)
-            LinkFile(target, written);
+        if (m_staged && !LinkFile(target, written))
+            throw InputError(name, "cannot create the file (it is written twice)");
         return false;
     }
     if (!m_staged) {
@@ -224,6 +219,22 @@ bool StagedFolder::Put(const std::string& strPath, std::string_view bytes, const
     return true;
 }
 
+// Pages come many to a folder: each folder is made once.
+void StagedFolder::MakeFolders(const fs::path& folder)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_foldersMutex);
+        if (m_made.count(folder.native()))
+            return;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return; // the file's own creation says why
+    std::lock_guard<std::mutex> lock(m_foldersMutex);
+    m_made.insert(folder.native());
+}
+
 bool StagedFolder::Adopt(const std::string& strPath)
 {
     if (!m_staged)
@@ -235,7 +246,8 @@ bool StagedFolder::Adopt(const std::string& strPath)
     // Linked under a name of its own first, so that the staged copy is
     // replaced in one step.
     const fs::path linked = staged.parent_path() / PathFromUtf8(safe_write::TemporaryName());
-    LinkFile(target, linked);
+    if (!LinkFile(target, linked))
+        return true;
     std::error_code error;
     fs::rename(linked, staged, error);
     if (error) {
@@ -261,16 +273,15 @@ void StagedFolder::KeepOtherFiles()
             continue;
         const fs::path staged = m_stage / path.lexically_relative(m_folder);
         std::error_code ignored;
-        const fs::file_status stagedStatus = fs::symlink_status(staged, ignored);
-        if (fs::is_directory(it->symlink_status(ignored))) {
-            if (!fs::exists(stagedStatus))
-                fs::create_directory(staged, path, ignored);
-            else if (!fs::is_directory(stagedStatus))
-                it.disable_recursion_pending(); // the new site has a file there
+        if (!it->is_symlink() && it->is_directory()) {
+            // Made unless the new site has it, or a file in its place.
+            if (!fs::create_directory(staged, path, ignored) && !fs::is_directory(fs::symlink_status(staged, ignored)))
+                it.disable_recursion_pending();
             continue;
         }
-        if (stagedStatus.type() == fs::file_type::not_found && fs::is_directory(fs::symlink_status(staged.parent_path(), ignored)))
-            LinkFile(path, staged);
+        // A name the new site holds already (written, or copied by the
+        // module) stays the new site's.
+        LinkFile(path, staged);
     }
 }
 

@@ -6,9 +6,12 @@
 // their inode and time; files of the folder that are not written are kept.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 class StagedFolder {
 public:
@@ -51,6 +54,11 @@ public:
     // puts it in the folder's place and removes the old tree.
     void Commit();
 
+    // The platform's part (StagedFolder_posix.cpp, StagedFolder_win.cpp):
+    // whether path names a regular file itself (not through a link), and its
+    // size and number of names, from one look at it.
+    static bool RegularFileFacts(const std::filesystem::path& path, uintmax_t& nSize, uintmax_t& nLinks);
+
 private:
     // The platform's part (StagedFolder_posix.cpp, StagedFolder_win.cpp).
     // Empty when the folder can be exchanged, else why not.
@@ -59,8 +67,9 @@ private:
     // folder's permission bits given to it and, on POSIX, an exchange tried.
     // Empty when it worked, else why not.
     std::string MakeStage();
-    // A hard link of from at to (a copy where the file system refuses one).
-    void LinkFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A hard link of from at to (a copy where the file system refuses one);
+    // false, and nothing done, where to is there already.
+    bool LinkFile(const std::filesystem::path& from, const std::filesystem::path& to);
     // Every file of the staging folder on disk.
     void SyncStage();
     // The staging folder in the folder's place; the old tree left at m_stage.
@@ -68,6 +77,7 @@ private:
     // Finishes an exchange that a killed run began (Windows); nothing on POSIX.
     void FinishExchange();
 
+    void MakeFolders(const std::filesystem::path& folder);
     void RemoveLeftovers();
     void KeepOtherFiles();
     // Write and Copy: the bytes, or with pFrom that file's.
@@ -83,4 +93,6 @@ private:
     bool m_staged = false;
     bool m_bExisted = false;        // the folder was there before the publish
     bool m_bCommitted = false;
+    std::mutex m_foldersMutex;
+    std::unordered_set<std::filesystem::path::string_type> m_made; // folders made under Root()
 };

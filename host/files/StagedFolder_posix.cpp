@@ -30,6 +30,16 @@ struct Descriptor {
 
 } // namespace
 
+bool StagedFolder::RegularFileFacts(const fs::path& path, uintmax_t& nSize, uintmax_t& nLinks)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    nSize = static_cast<uintmax_t>(info.st_size);
+    nLinks = static_cast<uintmax_t>(info.st_nlink);
+    return true;
+}
+
 std::string StagedFolder::WhyNotExchanged()
 {
     struct stat folder, parent;
@@ -73,12 +83,14 @@ std::string StagedFolder::MakeStage()
     return std::string();
 }
 
-void StagedFolder::LinkFile(const fs::path& from, const fs::path& to)
+bool StagedFolder::LinkFile(const fs::path& from, const fs::path& to)
 {
     // The link itself, not what it points to.
     if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0)
-        return;
+        return true;
     const int nError = errno;
+    if (nError == EEXIST)
+        return false;
     // Where the system refuses a hard link (protected links of another
     // owner, too many links), a link is remade and a file copied.
     struct stat info;
@@ -94,6 +106,7 @@ void StagedFolder::LinkFile(const fs::path& from, const fs::path& to)
     }
     if (error)
         throw InputError(PathToUtf8(from), "cannot keep the file in the new site (" + error.message() + ")");
+    return true;
 }
 
 void StagedFolder::SyncStage()

@@ -31,6 +31,17 @@ bool Exists(const fs::path& path)
 
 } // namespace
 
+bool StagedFolder::RegularFileFacts(const fs::path& path, uintmax_t& nSize, uintmax_t& nLinks)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error || !fs::is_regular_file(status))
+        return false;
+    nLinks = fs::hard_link_count(path, error);
+    nSize = error ? 0 : fs::file_size(path, error);
+    return !error;
+}
+
 std::string StagedFolder::WhyNotExchanged()
 {
     const DWORD attributes = GetFileAttributesW(m_folder.c_str());
@@ -50,10 +61,12 @@ std::string StagedFolder::MakeStage()
     return std::string();
 }
 
-void StagedFolder::LinkFile(const fs::path& from, const fs::path& to)
+bool StagedFolder::LinkFile(const fs::path& from, const fs::path& to)
 {
     if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr))
-        return;
+        return true;
+    if (GetLastError() == ERROR_ALREADY_EXISTS || Exists(to))
+        return false;
     // FAT and some shares have no hard links: the file is copied.
     std::error_code error;
     if (fs::is_symlink(fs::symlink_status(from, error)))
@@ -62,6 +75,7 @@ void StagedFolder::LinkFile(const fs::path& from, const fs::path& to)
         fs::copy_file(from, to, error);
     if (error)
         throw InputError(PathToUtf8(from), "cannot keep the file in the new site (" + error.message() + ")");
+    return true;
 }
 
 void StagedFolder::SyncStage()

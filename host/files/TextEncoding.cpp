@@ -91,3 +91,89 @@ CString TextToWide(const std::string& bytes, const std::string& strName)
     }
     return Utf8ToWide(bytes);
 }
+
+namespace {
+
+bool IsIdAt(CString::View text, size_t i)
+{
+    return text.size() - i >= 4 && text[i + 1] == 'I' && text[i + 2] == 'D' && text[i + 3] == '$';
+}
+
+bool IsPairAt(CString::View text, size_t i)
+{
+    return text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+           text[i + 1] < 0xE000;
+}
+
+// The end of the run of ASCII characters other than "$" from i.
+size_t PlainRunEnd(CString::View text, size_t i)
+{
+    while (i < text.size() && text[i] < 0x80 && text[i] != '$')
+        ++i;
+    return i;
+}
+
+} // namespace
+
+std::string Utf8WithId(CString::View text, std::string_view strId)
+{
+    size_t nSize = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t end = PlainRunEnd(text, i);
+        nSize += end - i;
+        if ((i = end) == text.size())
+            break;
+        const uint32_t c = text[i];
+        if (c == '$') {
+            nSize += IsIdAt(text, i) ? strId.size() : 1;
+            i += IsIdAt(text, i) ? 4 : 1;
+        } else if (IsPairAt(text, i)) {
+            nSize += 4;
+            i += 2;
+        } else {
+            nSize += c < 0x800 ? 2 : 3; // a lone surrogate is U+FFFD, three bytes
+            ++i;
+        }
+    }
+
+    std::string out(nSize, '\0');
+    char* p = out.data();
+    for (size_t i = 0; i < text.size();) {
+        const size_t end = PlainRunEnd(text, i);
+        for (; i < end; ++i)
+            *p++ = static_cast<char>(text[i]);
+        if (i == text.size())
+            break;
+        uint32_t c = text[i];
+        if (c == '$') {
+            if (IsIdAt(text, i)) {
+                p = std::copy(strId.begin(), strId.end(), p);
+                i += 4;
+            } else {
+                *p++ = '$';
+                ++i;
+            }
+            continue;
+        }
+        if (IsPairAt(text, i)) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[i + 1]) - 0xDC00);
+            *p++ = static_cast<char>(0xF0 | (c >> 18));
+            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        ++i;
+    }
+    return out;
+}

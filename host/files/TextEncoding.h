@@ -5,6 +5,7 @@
 #include "framework/base/String.h"
 
 #include <string>
+#include <string_view>
 
 // A text file's bytes as UTF-8 or as UTF-16: UTF-8 unless a byte-order mark
 // says UTF-16 (either byte order); the mark itself is dropped. Raises
@@ -15,3 +16,9 @@ CString TextToWide(const std::string& bytes, const std::string& strName);
 // Raises InputError naming the byte offset of the first NUL character of a
 // text file's bytes, for the readers that would take it for the text's end.
 void RefuseNul(const std::string& bytes, const std::string& strName);
+
+// Module text as UTF-8, as WideToUtf8 writes it (a lone surrogate as
+// U+FFFD), with every "$ID$" replaced by strId as it is converted: into a
+// string sized once, each run of plain ASCII copied in one tight loop. Every
+// page's menu, style and scripts go through here.
+std::string Utf8WithId(CString::View text, std::string_view strId);

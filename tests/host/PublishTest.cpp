@@ -1,7 +1,11 @@
 // publish MENU --out DIR: the host's road into a page.
 #include "HostTool.h"
 
+#include "framework/base/Convert.h"
+#include "host/files/TextEncoding.h"
+
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -187,5 +191,35 @@ TEST_F(HostTool, PublishTakesTheModulesCurrentPage)
         const size_t at = page.find("data-current=\"");
         const std::string current = at == std::string::npos ? "(none)" : page.substr(at + 14, page.find('"', at + 14) - at - 14);
         EXPECT_EQ(current, c.current ? c.current : "(none)");
+    }
+}
+
+// The page's texts are converted with "$ID$" replaced on the way: the same
+// bytes as the replace on the module's text followed by the conversion.
+TEST(PageTexts, Utf8WithIdIsTheReplaceThenTheConversion)
+{
+    const char16_t pair[] = {0xD83D, 0xDE00, 0};
+    const char16_t lone[] = {0xD83D, 'x', 0xDE00, 0};
+    const struct {
+        std::u16string text;
+        const char* utf8;
+    } cases[] = {
+        {u"", ""},
+        {u"$ID$", "nav"},
+        {u"<div id=\"$ID$\" class=\"$ID$\">", "<div id=\"nav\" class=\"nav\">"},
+        {u"$I$ID$ID$", "$InavID$"},
+        {u"$ID", "$ID"},
+        {u"$$ID$$", "$nav$"},
+        {u"caf\u00e9 \u20ac $ID$", "caf\xc3\xa9 \xe2\x82\xac nav"},
+        {pair, "\xf0\x9f\x98\x80"},
+        {lone, "\xef\xbf\xbdx\xef\xbf\xbd"},
+        {u"$ID$\u00e9$ID$", "nav\xc3\xa9nav"},
+    };
+    for (const auto& c : cases) {
+        const CString text(CString::View(reinterpret_cast<const WCHAR*>(c.text.data()), c.text.size()));
+        EXPECT_EQ(Utf8WithId(text.view(), "nav"), c.utf8) << c.utf8;
+        CString replaced = text;
+        replaced.Replace(_T("$ID$"), _T("nav"));
+        EXPECT_EQ(Utf8WithId(text.view(), "nav"), WideToUtf8(replaced)) << c.utf8;
     }
 }
