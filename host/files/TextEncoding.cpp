@@ -105,52 +105,63 @@ bool IsPairAt(CString::View text, size_t i)
            text[i + 1] < 0xE000;
 }
 
-// The end of the run of ASCII characters other than "$" from i.
-size_t PlainRunEnd(CString::View text, size_t i)
+constexpr size_t kBlock = 8;
+
+// Whether the block of units at text holds only ASCII characters other than
+// "$": one test for the block, no branch per unit.
+bool IsPlainBlock(const WCHAR* text)
 {
-    while (i < text.size() && text[i] < 0x80 && text[i] != '$')
-        ++i;
-    return i;
+    unsigned bad = 0;
+    for (size_t k = 0; k < kBlock; ++k)
+        bad |= static_cast<unsigned>(text[k] >= 0x80) | static_cast<unsigned>(text[k] == '$');
+    return bad == 0;
 }
 
 } // namespace
 
 std::string Utf8WithId(CString::View text, std::string_view strId)
 {
-    size_t nSize = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t end = PlainRunEnd(text, i);
-        nSize += end - i;
-        if ((i = end) == text.size())
+    // The size first, so that the text is made once and at its size.
+    const size_t nSize = text.size();
+    size_t nBytes = 0;
+    for (size_t i = 0; i < nSize;) {
+        while (nSize - i >= kBlock && IsPlainBlock(text.data() + i)) {
+            nBytes += kBlock;
+            i += kBlock;
+        }
+        if (i == nSize)
             break;
         const uint32_t c = text[i];
-        if (c == '$') {
-            nSize += IsIdAt(text, i) ? strId.size() : 1;
-            i += IsIdAt(text, i) ? 4 : 1;
+        if (c == '$' && IsIdAt(text, i)) {
+            nBytes += strId.size();
+            i += 4;
         } else if (IsPairAt(text, i)) {
-            nSize += 4;
+            nBytes += 4;
             i += 2;
         } else {
-            nSize += c < 0x800 ? 2 : 3; // a lone surrogate is U+FFFD, three bytes
+            nBytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3; // a lone surrogate is U+FFFD, three bytes
             ++i;
         }
     }
 
-    std::string out(nSize, '\0');
+    std::string out(nBytes, '\0');
     char* p = out.data();
-    for (size_t i = 0; i < text.size();) {
-        const size_t end = PlainRunEnd(text, i);
-        for (; i < end; ++i)
-            *p++ = static_cast<char>(text[i]);
-        if (i == text.size())
+    for (size_t i = 0; i < nSize;) {
+        while (nSize - i >= kBlock && IsPlainBlock(text.data() + i)) {
+            for (size_t k = 0; k < kBlock; ++k)
+                p[k] = static_cast<char>(text[i + k]);
+            p += kBlock;
+            i += kBlock;
+        }
+        if (i == nSize)
             break;
         uint32_t c = text[i];
-        if (c == '$') {
-            if (IsIdAt(text, i)) {
+        if (c < 0x80) {
+            if (c == '$' && IsIdAt(text, i)) {
                 p = std::copy(strId.begin(), strId.end(), p);
                 i += 4;
             } else {
-                *p++ = '$';
+                *p++ = static_cast<char>(c);
                 ++i;
             }
             continue;
@@ -165,7 +176,7 @@ std::string Utf8WithId(CString::View text, std::string_view strId)
             continue;
         }
         if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
+            c = 0xFFFD; // UTF-8 has no form for a lone surrogate
         if (c < 0x800) {
             *p++ = static_cast<char>(0xC0 | (c >> 6));
         } else {

@@ -18,7 +18,7 @@ CString TextToWide(const std::string& bytes, const std::string& strName);
 void RefuseNul(const std::string& bytes, const std::string& strName);
 
 // Module text as UTF-8, as WideToUtf8 writes it (a lone surrogate as
-// U+FFFD), with every "$ID$" replaced by strId as it is converted: into a
-// string sized once, each run of plain ASCII copied in one tight loop. Every
+// U+FFFD), with every "$ID$" replaced by strId as it is converted: in one
+// pass into a string sized once, plain ASCII eight units at a time. Every
 // page's menu, style and scripts go through here.
 std::string Utf8WithId(CString::View text, std::string_view strId);

@@ -182,6 +182,7 @@ struct MenuLinks {
     std::vector<CString> links;
     std::vector<CString> published; // a copied file's link as the module publishes it; empty for the rest
     std::vector<std::pair<std::string, size_t>> linkedFiles; // path inside the folder, its link
+    bool bRelations = false; // a link leads to a relation of the current page
 };
 
 MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
@@ -193,6 +194,7 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
     for (size_t i = 0; i < count; ++i) {
         CString& link = menuLinks.links[i];
         link = object.GetURL(static_cast<int>(i));
+        menuLinks.bRelations = menuLinks.bRelations || IsRelationLink(link);
         if (!IsFileLink(link))
             continue;
         CString& real = menuLinks.published[i];
@@ -351,6 +353,12 @@ private:
     // is written back, changed or not, as a host does.
     void SetMarkup(const MenuLinks& menuLinks, const SiteMap* pMap, int nEntry, int nDepth)
     {
+        // Without relations the links hang on the folder depth alone.
+        Markup& markup = m_markup[nDepth];
+        if (markup.bSet && !menuLinks.bRelations) {
+            m_parts.strHtml = markup.strHtml;
+            return;
+        }
         std::vector<CString> values(menuLinks.links.size());
         for (size_t i = 0; i < values.size(); ++i) {
             const CString& real = menuLinks.published[i];
@@ -361,7 +369,6 @@ private:
                 value = LinkFromFolder(real.IsEmpty() ? value : real, nDepth);
             values[i] = std::move(value);
         }
-        Markup& markup = m_markup[nDepth];
         if (markup.bSet && markup.values == values) {
             m_parts.strHtml = markup.strHtml;
             return;

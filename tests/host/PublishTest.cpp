@@ -222,4 +222,17 @@ TEST(PageTexts, Utf8WithIdIsTheReplaceThenTheConversion)
         replaced.Replace(_T("$ID$"), _T("nav"));
         EXPECT_EQ(Utf8WithId(text.view(), "nav"), WideToUtf8(replaced)) << c.utf8;
     }
+    // Plain text goes eight units at a time: a name, a character beyond
+    // ASCII and a pair at every place around those blocks.
+    const std::u16string insertions[] = {u"$ID$", u"\u00e9", pair, u"$ID$\u20ac$"};
+    for (const std::u16string& inserted : insertions) {
+        for (size_t at = 0; at <= 24; ++at) {
+            std::u16string units(24, u'a');
+            units.insert(at, inserted);
+            const CString text(CString::View(reinterpret_cast<const WCHAR*>(units.data()), units.size()));
+            CString replaced = text;
+            replaced.Replace(_T("$ID$"), _T("tresslin-long-name"));
+            EXPECT_EQ(Utf8WithId(text.view(), "tresslin-long-name"), WideToUtf8(replaced)) << at;
+        }
+    }
 }
