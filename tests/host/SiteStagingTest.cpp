@@ -203,6 +203,60 @@ TEST_F(HostTool, SitePublishIsTheSameOnAnyNumberOfThreads)
 }
 
 #ifndef _WIN32
+// Where the folder cannot be exchanged (here: it is a link), its files are
+// replaced one by one, the link stays, and one note says so.
+TEST_F(HostTool, SitePublishThroughALinkReplacesFilesOneByOne)
+{
+    WriteSite(*this, 3);
+    WriteMenu(*this, "menu", "Next");
+    fs::create_directories(m_dir / "real");
+    fs::create_directory_symlink("real", m_dir / "site");
+    ProcessResult result = Run(PublishSite("menu.bin", "site"));
+    ASSERT_EQ(result.nExitCode, 0) << result.err;
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
+              "site: the folder cannot be replaced at once (it is a link); its files are replaced one by one\n");
+    EXPECT_EQ(Summary(result), "published 3 pages (0 unchanged, 3 written), copied 2 files, skipped 0 in T s");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "site"));
+    EXPECT_NE(Read("real/f2/p2.html").find("Next"), std::string::npos);
+    result = Run(PublishSite("menu.bin", "site"));
+    EXPECT_EQ(Summary(result), "published 3 pages (3 unchanged, 0 written), copied 2 files, skipped 0 in T s");
+}
+
+// What a killed run leaves is removed by the next, and nothing else: only
+// names of the tool's own pattern, for this folder, and never through a link.
+TEST_F(HostTool, SitePublishRemovesOnlyItsOwnLeftovers)
+{
+    WriteSite(*this, 3);
+    WriteMenu(*this, "menu", "Next");
+    ASSERT_EQ(Run(PublishSite("menu.bin", "site")).nExitCode, 0);
+    // The staging folders of "site" carry the FNV-1a hash of its name.
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : std::string("site"))
+        hash = (hash ^ c) * 16777619u;
+    char mark[9];
+    std::snprintf(mark, sizeof mark, "%08x", hash);
+    const std::string hex(32, 'a');
+    const std::string stale = ".tresslin-stage-" + std::string(mark) + "-" + hex;
+    const std::string other = ".tresslin-stage-00000000-" + hex;
+    const std::string linked = ".tresslin-stage-" + std::string(mark) + "-" + std::string(32, 'b');
+    fs::create_directories(m_dir / stale / "f1");
+    Write(stale + "/f1/p1.html", "half a site");
+    fs::create_directories(m_dir / other);
+    fs::create_directories(m_dir / "kept");
+    Write("kept/file.txt", "kept");
+    fs::create_directory_symlink("kept", m_dir / linked);
+    Write("site/f1/.tresslin-" + hex + ".tmp", "half a page");
+    Write("site/f1/.tresslin-notes.tmp", "the user's");
+
+    ASSERT_EQ(Run(PublishSite("menu.bin", "site")).nExitCode, 0);
+    EXPECT_FALSE(Exists(stale));
+    EXPECT_FALSE(Exists("site/f1/.tresslin-" + hex + ".tmp"));
+    EXPECT_TRUE(Exists(other));
+    EXPECT_TRUE(fs::is_symlink(m_dir / linked));
+    EXPECT_EQ(Read("kept/file.txt"), "kept");
+    EXPECT_EQ(Read("site/f1/.tresslin-notes.tmp"), "the user's");
+}
+
 namespace {
 
 // Starts the tool in the test's folder with its output thrown away.
