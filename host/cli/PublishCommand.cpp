@@ -123,9 +123,15 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     PublishRun run;
     run.bAtOnce = true;
     run.nJobs = Jobs(invocation);
+    // The further threads' objects get everything but the site structure:
+    // the tool resolves the site's links itself and hands them over with
+    // SetURL, and a site of many pages parsed once per thread would make
+    // memory follow the threads.
+    Invocation withoutSite = invocation;
+    withoutSite.options.erase("--site");
     run.makeObject = [&] {
         LoadedMenu more = LoadMenuFile(*module, invocation.positionals[0]);
-        ApplyHostOptions(*more.object, invocation);
+        ApplyHostOptions(*more.object, withoutSite);
         return std::move(more.object);
     };
     // Each page's line goes out as its page is written, so that a long
