@@ -117,8 +117,10 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     // The site structure, parsed once when it was handed over, is walked once.
     const auto start = std::chrono::steady_clock::now();
     const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
+    folders->strSiteName = *invocation.Find("--site");
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
+    NoteLinksToMissingPages(*menu.object, plan, settings.strMenuName, notes);
     const bool bQuiet = invocation.Has("--quiet");
     PublishRun run;
     run.bAtOnce = true;

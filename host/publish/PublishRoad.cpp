@@ -5,7 +5,10 @@
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
 #include "host/files/StagedFolder.h"
+#include "host/publish/PlanChecks.h"
+#include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
+#include "model/Links.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,12 +23,6 @@
 #include <thread>
 
 namespace {
-
-#ifdef _WIN32
-const WCHAR kSeparator[] = _T("\\");
-#else
-const WCHAR kSeparator[] = _T("/");
-#endif
 
 namespace fs = std::filesystem;
 
@@ -52,35 +49,6 @@ std::vector<std::string> Names(const CStringArray& names)
 fs::path InFolder(const fs::path& folder, const std::string& strPath)
 {
     return folder / PathFromUtf8(strPath);
-}
-
-// Paths inside the publish folder as the file system tells them apart: on
-// Windows letter case aside.
-std::string PathKey(std::string strPath)
-{
-#ifdef _WIN32
-    for (char& c : strPath) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    }
-    std::replace(strPath.begin(), strPath.end(), '\\', '/');
-#endif
-    return strPath;
-}
-
-// The file a published link ("./files/a.pdf") names inside the folder.
-std::string PublishedFilePath(const CString& strLink)
-{
-    std::string path = WideToUtf8(strLink);
-    while (path.rfind("./", 0) == 0)
-        path.erase(0, 2);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return PercentDecoded(path);
-}
-
-bool IsFileLink(const CString& strLink)
-{
-    return strLink.Find(_T("file://")) >= 0;
 }
 
 // A link planted in the publish folder where a linked file is copied is
@@ -158,6 +126,7 @@ void ReadResources(COrvaneExtension& object, const Resources& resources, PageFil
     }
 }
 
+// The files every page links, in the order the pages link them.
 PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& settings)
 {
     PageFiles pageFiles;
@@ -180,11 +149,12 @@ PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& setting
 // goes; read once for every page.
 struct MenuLinks {
     std::vector<CString> links;
-    std::vector<CString> published; // a copied file's link as the module publishes it; empty for the rest
+    std::vector<CString> published; // a file link as the module publishes it; empty for other links
     std::vector<std::pair<std::string, size_t>> linkedFiles; // path inside the folder, its link
     bool bRelations = false; // a link leads to a relation of the current page
 };
 
+// Every link of the menu, and where the module copies each linked file.
 MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
 {
     MenuLinks menuLinks;
@@ -195,19 +165,21 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
         CString& link = menuLinks.links[i];
         link = object.GetURL(static_cast<int>(i));
         menuLinks.bRelations = menuLinks.bRelations || IsRelationLink(link);
-        if (!IsFileLink(link))
+        if (FindFileScheme(link.view()) < 0)
             continue;
         CString& real = menuLinks.published[i];
         real = module.GetRealURL(object, link);
         if (real != link)
-            menuLinks.linkedFiles.emplace_back(PublishedFilePath(real), i);
+            menuLinks.linkedFiles.emplace_back(WideToUtf8(PublishedLinkPath(real.view())), i);
     }
     return menuLinks;
 }
 
-// Refuses, before the first file is written, a linked file that would
-// replace one of the page's own files, a link planted where a folder goes,
-// and an output that is one of the command's inputs. Raises InputError.
+// Refuses, before the first file is written, a page or file of the site or
+// a linked file that would replace one of the page's own files, a file link
+// to a file that does not exist, a target that the folder as it stands
+// refuses (CheckTargets), a link planted where a folder goes, and an output
+// that is one of the command's inputs. Raises InputError.
 void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
                const MenuLinks& menuLinks)
 {
@@ -215,10 +187,34 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
     std::map<std::string, std::string> ownFiles; // key, path
     for (const auto& [name, bytes] : pageFiles.files)
         ownFiles.emplace(PathKey(name), name);
+    // A page or file of the site named like one of the page's own files
+    // would replace it, or be replaced by it, on every page.
+    auto refuseOwnName = [&](const std::string& strPath, const fs::path& from) {
+        auto own = ownFiles.find(PathKey(strPath));
+        if (own != ownFiles.end())
+            throw InputError(PathToUtf8(from), "is named like the page's own " + own->second +
+                                                   ", which the publish writes in its place");
+    };
+    for (const PagePlan& page : plan.pages) {
+        if (page.HasSource())
+            refuseOwnName(page.strPath, page.from);
+    }
+    for (const FileCopy& copy : plan.copies)
+        refuseOwnName(copy.strPath, copy.from);
     for (const PagePlan& page : plan.pages)
         ownFiles.emplace(PathKey(page.strPath), page.strPath);
     for (const FileCopy& copy : plan.copies)
         ownFiles.emplace(PathKey(copy.strPath), copy.strPath);
+    // A one-page publish keeps its old way with such a link (the link is
+    // published, nothing is copied): its pages are fixed.
+    for (const auto& [path, nLink] : plan.bWholeSite ? menuLinks.linkedFiles : decltype(menuLinks.linkedFiles)()) {
+        const CString& link = menuLinks.links[nLink];
+        const fs::path source = PathFromUtf8(WideToUtf8(link.Mid(FindFileScheme(link.view()) + kFileSchemeLength)));
+        std::error_code error;
+        if (!fs::exists(source, error))
+            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(link) + "\" names the file " +
+                                                       PathToUtf8(source) + ", which does not exist");
+    }
     for (const auto& [path, nLink] : menuLinks.linkedFiles) {
         auto own = ownFiles.find(PathKey(path));
         if (own != ownFiles.end())
@@ -227,6 +223,16 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
                                                        own->second);
     }
 
+    std::vector<std::string> targets;
+    for (const auto& file : pageFiles.files)
+        targets.push_back(file.first);
+    for (const FileCopy& copy : plan.copies)
+        targets.push_back(copy.strPath);
+    for (const auto& linked : menuLinks.linkedFiles)
+        targets.push_back(linked.first);
+    for (const PagePlan& page : plan.pages)
+        targets.push_back(page.strPath);
+    CheckTargets(out, targets);
     for (const PagePlan& page : plan.pages)
         RefuseFolderLinks(out, page.strPath);
     for (const FileCopy& copy : plan.copies)
@@ -262,7 +268,7 @@ void CopyLinkedFiles(COrvaneExtension& object, StagedFolder& folder, const MenuL
 {
     for (const auto& linked : menuLinks.linkedFiles)
         RemovePlantedLink(folder.Root(), linked.first);
-    object.CopyFiles(Utf8ToWide(PathToUtf8(folder.Root())) + kSeparator, _T(""));
+    object.CopyFiles(Utf8ToWide(PathToUtf8(folder.Root())) + kFolderSeparator, _T(""));
     for (const auto& linked : menuLinks.linkedFiles)
         folder.Adopt(linked.first);
 }
@@ -304,6 +310,7 @@ void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, cons
             pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
     }
     parts.strTitle = page.strTitle;
+    parts.strLanguage = page.strLanguage;
 }
 
 // The user's page as planned. The plan kept its marks, not its bytes: a
@@ -337,13 +344,14 @@ public:
     bool Write(StagedFolder& folder, const PublishSettings& settings, const PublishPlan& plan, const PagePlan& page,
                const PageFiles& pageFiles, const MenuLinks& menuLinks)
     {
-        if (page.source && !page.marks.HasMarker())
-            return folder.Write(page.strPath, ReadPage(*page.source, page.nSourceSize));
+        // A page that does not ask for the menu is the user's as it is.
+        if (page.HasSource() && !page.marks.HasMarker())
+            return folder.Write(page.strPath, ReadPage(page.from, page.nSourceSize));
         const int nDepth = static_cast<int>(std::count(page.strPath.begin(), page.strPath.end(), '/'));
         SetMarkup(menuLinks, plan.pMap, page.nEntry, nDepth);
         SetPageParts(settings, plan, page, pageFiles, nDepth, m_parts);
         const std::string text =
-            page.source ? ComposeIntoPage(ReadPage(*page.source, page.nSourceSize), page.marks, m_parts, settings.strName)
+            page.HasSource() ? ComposeIntoPage(ReadPage(page.from, page.nSourceSize), page.marks, m_parts, settings.strName)
                         : ComposePage(m_parts, settings.strName);
         return folder.Write(page.strPath, text);
     }

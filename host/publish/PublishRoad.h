@@ -31,13 +31,18 @@ struct PublishSettings {
 struct PagePlan {
     std::string strPath;  // inside the folder, "/" between its parts ("blog/post.html")
     int nEntry = -1;      // the page's entry in the site map, its current page; -1: none
-    // The user's page: its file, read when its turn comes, and where the menu
-    // goes in it, which holds for the size it had when planned. None: a page
-    // of its own, titled strTitle (markup; empty: the menu's name).
-    std::optional<std::filesystem::path> source;
+    // The user's page: its file, read again when its turn comes, and what the
+    // plan found in it (its size, where the menu goes, its language), which
+    // holds for the size it had then. Empty: a page of its own, titled
+    // strTitle (markup; empty: the menu's name).
+    std::filesystem::path from;
     uint64_t nSourceSize = 0;
     PageMarks marks;
+    std::string strSourceLanguage; // the lang the user's page gives; empty: none
     std::string strTitle;
+    std::string strLanguage; // a page of its own's lang; empty: as a page of its own is otherwise
+
+    bool HasSource() const { return !from.empty(); }
 };
 
 // A file copied into the folder unchanged.
@@ -51,6 +56,7 @@ struct PublishPlan {
     std::vector<PagePlan> pages;
     std::vector<FileCopy> copies;
     size_t nSkipped = 0; // pages and files of the site left out, each with a note
+    bool bWholeSite = false; // publish --pages, whose bad input is refused more widely
 };
 
 // How the road runs.

@@ -1,5 +1,7 @@
 #include "host/publish/SiteMap.h"
 
+#include "model/Links.h"
+
 
 namespace {
 
@@ -72,27 +74,36 @@ int SiteMap::Find(const CXmlElement* pElement) const
     return -1;
 }
 
+namespace {
+
+static_assert(SiteMap::relationCount == kRelationLinkCount, "a relation for each relation link");
+
+// The relation a special link names, or relationCount for any other link.
+int RelationOf(const CString& strLink)
+{
+    int relation = 0;
+    while (relation < SiteMap::relationCount && strLink != kSpecialLinks[relation])
+        ++relation;
+    return relation;
+}
+
+} // namespace
+
 CString ResolveSpecialLink(const CString& strLink, const SiteMap* pMap, int nEntry)
 {
-    static const struct {
-        LPCWSTR lpszLink;
-        LPCWSTR lpszScript;
-    } kActions[] = {
-        {_T("smartlink://back"), _T("javascript:history.back()")},
-        {_T("smartlink://close"), _T("javascript:window.close()")},
-        {_T("smartlink://print"), _T("javascript:window.print()")},
-        {_T("smartlink://reload"), _T("javascript:location.reload()")},
+    // The browser actions, in the order of the special links after the
+    // relations.
+    static const LPCWSTR kActionScripts[kSpecialLinkCount - kRelationLinkCount] = {
+        _T("javascript:history.back()"),
+        _T("javascript:window.close()"),
+        _T("javascript:window.print()"),
+        _T("javascript:location.reload()"),
     };
-    static const LPCWSTR kRelations[SiteMap::relationCount] = {
-        _T("smartlink://parent"), _T("smartlink://child"), _T("smartlink://next"), _T("smartlink://previous"),
-    };
-    for (const auto& action : kActions) {
-        if (strLink == action.lpszLink)
-            return action.lpszScript;
+    for (int i = kRelationLinkCount; i < kSpecialLinkCount; ++i) {
+        if (strLink == kSpecialLinks[i])
+            return kActionScripts[i - kRelationLinkCount];
     }
-    int relation = 0;
-    while (relation < SiteMap::relationCount && strLink != kRelations[relation])
-        ++relation;
+    const int relation = RelationOf(strLink);
     if (relation == SiteMap::relationCount)
         return strLink;
     if (!pMap || nEntry < 0)
@@ -106,8 +117,7 @@ CString ResolveSpecialLink(const CString& strLink, const SiteMap* pMap, int nEnt
 
 bool IsRelationLink(const CString& strLink)
 {
-    return strLink == _T("smartlink://parent") || strLink == _T("smartlink://child") ||
-           strLink == _T("smartlink://next") || strLink == _T("smartlink://previous");
+    return RelationOf(strLink) != SiteMap::relationCount;
 }
 
 const CXmlElement* FindCurrentPage(const Module& module, COrvaneExtension& object)

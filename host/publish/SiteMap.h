@@ -15,6 +15,7 @@
 // FindCurrentPage accepts any element): it has relations, but is none.
 class SiteMap {
 public:
+    // In the order of the relation links (kSpecialLinks).
     enum Relation { parent, child, next, previous, relationCount };
     struct Entry {
         const CXmlElement* pElement;
