@@ -8,7 +8,10 @@
 #include "host/publish/PublishRoad.h"
 #include "host/publish/SitePages.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -54,6 +57,18 @@ bool IsValidName(const std::string& strName)
     return true;
 }
 
+// --jobs N, or as many threads as the machine has cores, at most 8.
+int Jobs(const Invocation& invocation)
+{
+    if (const std::string* pJobs = invocation.Find("--jobs")) {
+        const int32_t n = ParseInt32(*pJobs, "--jobs");
+        if (n < 1)
+            throw UsageError("--jobs: N must be 1 or more");
+        return n;
+    }
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 void RunPublish(const Invocation& invocation, std::string& strStdout)
 {
     const std::string* pOut = invocation.Find("--out");
@@ -62,6 +77,10 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     const std::string* pPages = invocation.Find("--pages");
     if (pPages && !invocation.Has("--site"))
         throw UsageError("--pages: only with --site XML");
+    for (const char* pszOption : {"--jobs", "--quiet"}) {
+        if (!pPages && invocation.Has(pszOption))
+            throw UsageError(std::string(pszOption) + ": only with --pages SRC");
+    }
     const std::string* pName = invocation.Find("--name");
     std::string name = pName ? *pName : "tresslin1";
     if (!IsValidName(name))
@@ -96,18 +115,47 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
         return;
     }
     // The site structure, parsed once when it was handed over, is walked once.
+    const auto start = std::chrono::steady_clock::now();
     const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
     folders->strSiteName = *invocation.Find("--site");
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
     NoteLinksToMissingPages(*menu.object, plan, settings.strMenuName, notes);
-    PublishPages(*module, *menu.object, settings, plan);
-    if (invocation.Has("--quiet"))
-        return;
-    for (const PagePlan& page : plan.pages)
-        strStdout += EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
+    const bool bQuiet = invocation.Has("--quiet");
+    PublishRun run;
+    run.bAtOnce = true;
+    run.nJobs = Jobs(invocation);
+    // The further threads' objects get everything but the site structure:
+    // the tool resolves the site's links itself and hands them over with
+    // SetURL, and a site of many pages parsed once per thread would make
+    // memory follow the threads.
+    Invocation withoutSite = invocation;
+    withoutSite.options.erase("--site");
+    run.makeObject = [&] {
+        LoadedMenu more = LoadMenuFile(*module, invocation.positionals[0]);
+        ApplyHostOptions(*more.object, withoutSite);
+        return std::move(more.object);
+    };
+    // Each page's line goes out as its page is written, so that a long
+    // publish shows how far it got.
+    if (!bQuiet)
+        run.pageWritten = [](const PagePlan& page) {
+            const std::string line = EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);
+        };
+    const PublishOutcome outcome = PublishPages(*module, *menu.object, settings, plan, run);
+    if (!outcome.strNote.empty())
+        ReportNote(outcome.strNote);
     for (const std::string& note : notes)
         ReportNote(note);
+    if (bQuiet)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char summary[200];
+    std::snprintf(summary, sizeof summary, "published %zu pages (%zu unchanged, %zu written), copied %zu files, skipped %zu in %.1f s",
+                  plan.pages.size(), outcome.nUnchanged, outcome.nWritten, outcome.nCopied, plan.nSkipped, seconds);
+    ReportNote(summary);
 }
 
 std::vector<OptionInfo> PublishOptions()
@@ -120,7 +168,8 @@ std::vector<OptionInfo> PublishOptions()
         {"--breakpoints", "ID:MAXWIDTH,...", "the font size of breakpoint ID for screens up to MAXWIDTH pixels"},
         {"--resources", "DIR", "where the web files the page links are (default: those installed with the tool)"},
         {"--accessible", nullptr, "adds keyboard use, screen-reader state and a focus ring to the menu"},
-        {"--quiet", nullptr, "with --pages: prints neither the pages nor the notes (errors still print)"},
+        {"--jobs", "N", "with --pages: composes and writes pages on N threads (default: the cores, at most 8)"},
+        {"--quiet", nullptr, "with --pages: prints neither the pages nor the summary (errors and notes still print)"},
         {"--current", "URL", "with --accessible: the page's own url, marked and opened in the menu "
                              "(default: the site structure's current page)"},
     };

@@ -30,3 +30,9 @@ bool LooksLikeMenuRecord(std::string_view bytes);
 // The first byte of a text that is neither a byte-order mark nor a blank
 // ('{' for JSON, '<' for XML), or 0.
 char FirstTextByte(std::string_view bytes);
+
+// Module text as UTF-8, as WideToUtf8 writes it (a lone surrogate as
+// U+FFFD), with every "$ID$" replaced by strId as it is converted: in one
+// pass into a string sized once, plain ASCII eight units at a time. Every
+// page's menu, style and scripts go through here.
+std::string Utf8WithId(CString::View text, std::string_view strId);

@@ -1,6 +1,7 @@
 #include "host/publish/PageComposition.h"
 
 #include "framework/base/Convert.h"
+#include "host/files/TextEncoding.h"
 #include "host/publish/MarkupReader.h"
 
 #include <algorithm>
@@ -12,9 +13,7 @@ namespace {
 
 std::string ReplaceId(const CString& text, const std::string& strName)
 {
-    CString copy = text;
-    copy.Replace(_T("$ID$"), Utf8ToWide(strName));
-    return WideToUtf8(copy);
+    return Utf8WithId(text.view(), strName);
 }
 
 // The script element that loads the accessibility script with its settings.

@@ -4,16 +4,23 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/files/StagedFolder.h"
 #include "host/publish/PlanChecks.h"
 #include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
 #include "model/Links.h"
 
 #include <algorithm>
-#include <fstream>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -78,24 +85,6 @@ void RefuseFolderLinks(const fs::path& out, const std::string& strPath)
                                                " goes; nothing is written through it");
 }
 
-// Copies a file unchanged through a replacement of its target.
-void CopyFileSafely(const fs::path& from, const fs::path& to)
-{
-    const std::string name = PathToUtf8(from);
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        throw InputError(name, "cannot open the file");
-    PendingFile file(to, PathToUtf8(to), LinkAtTarget::replace);
-    std::vector<char> buffer(1 << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        file.Write(std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
-    }
-    if (in.bad())
-        throw InputError(name, "cannot read the file");
-    file.Commit();
-}
-
 // The files every page links: the resources the module names (the icon
 // font with its style sheet), the font files the resources hold, and the
 // accessibility script; read before anything is written.
@@ -157,6 +146,7 @@ struct MenuLinks {
     std::vector<CString> links;
     std::vector<CString> published; // a file link as the module publishes it; empty for other links
     std::vector<std::pair<std::string, size_t>> linkedFiles; // path inside the folder, its link
+    bool bRelations = false; // a link leads to a relation of the current page
 };
 
 // Every link of the menu, and where the module copies each linked file.
@@ -169,6 +159,7 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
     for (size_t i = 0; i < count; ++i) {
         CString& link = menuLinks.links[i];
         link = object.GetURL(static_cast<int>(i));
+        menuLinks.bRelations = menuLinks.bRelations || IsRelationLink(link);
         if (FindFileScheme(link.view()) < 0)
             continue;
         CString& real = menuLinks.published[i];
@@ -200,7 +191,7 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
                                                    ", which the publish writes in its place");
     };
     for (const PagePlan& page : plan.pages) {
-        if (page.source)
+        if (page.HasSource())
             refuseOwnName(page.strPath, page.from);
     }
     for (const FileCopy& copy : plan.copies)
@@ -255,57 +246,26 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
         refuseInput(page.strPath);
 }
 
-// Makes the folder and those above it, naming the one that fails and why.
-void MakeFolder(const fs::path& folder)
+// Copies the site's other files into the folder unchanged, then writes the
+// files every page links.
+void WriteCopies(StagedFolder& folder, const std::vector<FileCopy>& copies, const PageFiles& pageFiles)
 {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        throw InputError(PathToUtf8(fs::path(folder).make_preferred()), "cannot create the folder (" + error.message() + ")");
-}
-
-// Makes the folder, then copies the site's other files into it unchanged.
-void WriteCopies(const fs::path& out, const std::vector<FileCopy>& copies)
-{
-    MakeFolder(out);
-    for (const FileCopy& copy : copies) {
-        const fs::path target = InFolder(out, copy.strPath);
-        MakeFolder(target.parent_path());
-        CopyFileSafely(copy.from, target);
-    }
-}
-
-// Writes the files every page links into the folder.
-void WriteResources(const fs::path& out, const PageFiles& pageFiles)
-{
-    for (const auto& [name, bytes] : pageFiles.files) {
-        const fs::path target = InFolder(out, name);
-        WriteFileAtomically(target, bytes, PathToUtf8(target), LinkAtTarget::replace);
-    }
+    for (const FileCopy& copy : copies)
+        folder.Copy(copy.from, copy.strPath);
+    for (const auto& [name, bytes] : pageFiles.files)
+        folder.Write(name, bytes);
 }
 
 // Has the module copy the linked files into the folder, none through a link
-// planted where a copy goes.
-void CopyLinkedFiles(COrvaneExtension& object, const fs::path& out, const MenuLinks& menuLinks)
+// planted where a copy goes; in a staging folder, those the folder holds
+// already are kept as they are.
+void CopyLinkedFiles(COrvaneExtension& object, StagedFolder& folder, const MenuLinks& menuLinks)
 {
     for (const auto& linked : menuLinks.linkedFiles)
-        RemovePlantedLink(out, linked.first);
-    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kFolderSeparator, _T(""));
-}
-
-// Special links are resolved before the markup is asked for; every link is
-// written back, changed or not, as a host does.
-void SetPageLinks(COrvaneExtension& object, const MenuLinks& menuLinks, const SiteMap* pMap, int nEntry, int nDepth)
-{
-    for (size_t i = 0; i < menuLinks.links.size(); ++i) {
-        const CString& real = menuLinks.published[i];
-        CString value = ResolveSpecialLink(menuLinks.links[i], pMap, nEntry);
-        // A linked file's link is the module's own until it is moved for a
-        // folder below.
-        if (nDepth > 0)
-            value = LinkFromFolder(real.IsEmpty() ? value : real, nDepth);
-        object.SetURL(static_cast<int>(i), value);
-    }
+        RemovePlantedLink(folder.Root(), linked.first);
+    object.CopyFiles(Utf8ToWide(PathToUtf8(folder.Root())) + kFolderSeparator, _T(""));
+    for (const auto& linked : menuLinks.linkedFiles)
+        folder.Adopt(linked.first);
 }
 
 // The style sheet, the script and the breakpoint rules hang on the settings
@@ -348,51 +308,227 @@ void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, cons
     parts.strLanguage = page.strLanguage;
 }
 
-// Writes every page of the plan and returns their paths, in plan order: a
-// page that does not ask for the menu as it is, every other one composed.
-std::vector<fs::path> WritePages(COrvaneExtension& object, const PublishSettings& settings, const PublishPlan& plan,
-                                 const PageFiles& pageFiles, const MenuLinks& menuLinks)
+// The user's page as planned. The plan kept its marks, not its bytes: a
+// page that changed since is refused rather than composed by stale marks.
+std::string ReadPage(const fs::path& path, uint64_t nSize)
 {
-    std::vector<fs::path> written;
-    bool bTextsRead = false;
-    PageParts parts;
-    parts.accessible = settings.accessible;
-    for (const PagePlan& page : plan.pages) {
-        const fs::path target = InFolder(settings.outFolder, page.strPath);
-        MakeFolder(target.parent_path());
-        written.push_back(target);
-        if (page.source && !page.marks.HasMarker()) {
-            // A page that does not ask for the menu is the user's as it is.
-            WriteFileAtomically(target, *page.source, PathToUtf8(target), LinkAtTarget::replace);
-            continue;
-        }
+    const std::string name = PathToUtf8(path);
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(OpenFile(path, "rb"));
+    if (!file)
+        throw InputError(name, "cannot open the file");
+    std::string bytes(static_cast<size_t>(nSize), '\0');
+    const size_t nRead = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    if (std::ferror(file.get()))
+        throw InputError(name, "cannot read the file");
+    if (nRead != bytes.size() || std::fgetc(file.get()) != EOF)
+        throw InputError(name, "the page changed while the site was published");
+    return bytes;
+}
+
+// One thread's share of the pages: its own object, the parts of its pages,
+// and the menu's markup for the links of each folder depth last set, which
+// pages of the same depth and the same resolved links share.
+class PageWriter {
+public:
+    PageWriter(COrvaneExtension& object, const PageParts& common) : m_object(object), m_parts(common) {}
+
+    // Composes the page and writes it; true when its bytes were new.
+    bool Write(StagedFolder& folder, const PublishSettings& settings, const PublishPlan& plan, const PagePlan& page,
+               const PageFiles& pageFiles, const MenuLinks& menuLinks)
+    {
+        // A page that does not ask for the menu is the user's as it is.
+        if (page.HasSource() && !page.marks.HasMarker())
+            return folder.Write(page.strPath, ReadPage(page.from, page.nSourceSize));
         const int nDepth = static_cast<int>(std::count(page.strPath.begin(), page.strPath.end(), '/'));
-        SetPageLinks(object, menuLinks, plan.pMap, page.nEntry, nDepth);
-        parts.strHtml = object.GetHtml(_T(""));
-        if (!bTextsRead) {
-            ReadSettingsTexts(object, settings, parts);
-            bTextsRead = true;
-        }
-        SetPageParts(settings, plan, page, pageFiles, nDepth, parts);
-        const std::string text = page.source ? ComposeIntoPage(*page.source, page.marks, parts, settings.strName)
-                                             : ComposePage(parts, settings.strName);
-        WriteFileAtomically(target, text, PathToUtf8(target), LinkAtTarget::replace);
+        SetMarkup(menuLinks, plan.pMap, page.nEntry, nDepth);
+        SetPageParts(settings, plan, page, pageFiles, nDepth, m_parts);
+        const std::string text =
+            page.HasSource() ? ComposeIntoPage(ReadPage(page.from, page.nSourceSize), page.marks, m_parts, settings.strName)
+                        : ComposePage(m_parts, settings.strName);
+        return folder.Write(page.strPath, text);
     }
-    return written;
+
+private:
+    // Special links are resolved before the markup is asked for; every link
+    // is written back, changed or not, as a host does.
+    void SetMarkup(const MenuLinks& menuLinks, const SiteMap* pMap, int nEntry, int nDepth)
+    {
+        // Without relations the links hang on the folder depth alone.
+        Markup& markup = m_markup[nDepth];
+        if (markup.bSet && !menuLinks.bRelations) {
+            m_parts.strHtml = markup.strHtml;
+            return;
+        }
+        std::vector<CString> values(menuLinks.links.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const CString& real = menuLinks.published[i];
+            CString value = ResolveSpecialLink(menuLinks.links[i], pMap, nEntry);
+            // A linked file's link is the module's own until it is moved for
+            // a folder below.
+            if (nDepth > 0)
+                value = LinkFromFolder(real.IsEmpty() ? value : real, nDepth);
+            values[i] = std::move(value);
+        }
+        if (markup.bSet && markup.values == values) {
+            m_parts.strHtml = markup.strHtml;
+            return;
+        }
+        for (size_t i = 0; i < values.size(); ++i)
+            m_object.SetURL(static_cast<int>(i), values[i]);
+        m_parts.strHtml = m_object.GetHtml(_T(""));
+        markup = Markup{true, std::move(values), m_parts.strHtml};
+    }
+
+    struct Markup {
+        bool bSet = false;
+        std::vector<CString> values;
+        CString strHtml;
+    };
+    COrvaneExtension& m_object;
+    PageParts m_parts;
+    std::map<int, Markup> m_markup;
+};
+
+// The page bytes the threads hold at once: a page in the making takes about
+// twice its source (read, then composed), and a page waits while the others
+// hold the rest, so that memory follows the largest page, not the threads.
+class PageBudget {
+public:
+    explicit PageBudget(uint64_t nBudget) : m_nBudget(nBudget) {}
+
+    void Take(uint64_t nBytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Alone, any page goes ahead.
+        m_free.wait(lock, [&] { return m_nHeld == 0 || m_nHeld + nBytes <= m_nBudget; });
+        m_nHeld += nBytes;
+    }
+    void Give(uint64_t nBytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_nHeld -= nBytes;
+        }
+        m_free.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    uint64_t m_nHeld = 0;
+    const uint64_t m_nBudget;
+};
+
+// Small pages never wait for one another: the threads share this much.
+constexpr uint64_t kPageBudget = 32ull << 20;
+
+uint64_t PageCost(const PagePlan& page)
+{
+    return 2 * page.nSourceSize;
+}
+
+// Writes every page of the plan on run.nJobs threads, each page as its turn
+// comes, so that no more pages are held than there are threads. The first
+// failure stops every thread and is raised.
+void WritePages(const Module& module, COrvaneExtension& object, StagedFolder& folder, const PublishSettings& settings,
+                const PublishPlan& plan, const PublishRun& run, const PageFiles& pageFiles, const MenuLinks& menuLinks,
+                PublishOutcome& outcome)
+{
+    PageParts common;
+    common.accessible = settings.accessible;
+    ReadSettingsTexts(object, settings, common);
+
+    const size_t nThreads =
+        std::min(plan.pages.size(), static_cast<size_t>(run.makeObject ? std::max(run.nJobs, 1) : 1));
+    // The further threads' objects are made here, on this thread, and asked
+    // what the first was asked, so that each is in the same state.
+    std::vector<Extension> objects;
+    for (size_t i = 1; i < nThreads; ++i) {
+        objects.push_back(run.makeObject());
+        CStringArray names;
+        objects.back()->IncludeResource(names);
+        objects.back()->IncludeFonts(names);
+        ReadMenuLinks(module, *objects.back());
+    }
+    std::vector<PageWriter> writers;
+    writers.emplace_back(object, common);
+    for (Extension& extra : objects)
+        writers.emplace_back(*extra, common);
+
+    uint64_t nLargest = 0;
+    for (const PagePlan& page : plan.pages)
+        nLargest = std::max(nLargest, PageCost(page));
+    PageBudget budget(std::max(kPageBudget, nLargest));
+    std::atomic<size_t> next{0};
+    std::atomic<bool> bFailed{false};
+    std::mutex mutex; // the outcome, the report of each page and the failure
+    std::exception_ptr failure;
+    std::vector<bool> done(plan.pages.size());
+    size_t nTold = 0;
+    auto work = [&](PageWriter& writer) {
+        try {
+            for (size_t i; !bFailed && (i = next++) < plan.pages.size();) {
+                const uint64_t nCost = PageCost(plan.pages[i]);
+                budget.Take(nCost);
+                bool bWritten = false;
+                try {
+                    bWritten = writer.Write(folder, settings, plan, plan.pages[i], pageFiles, menuLinks);
+                } catch (...) {
+                    budget.Give(nCost);
+                    throw;
+                }
+                budget.Give(nCost);
+                std::lock_guard<std::mutex> lock(mutex);
+                ++(bWritten ? outcome.nWritten : outcome.nUnchanged);
+                // Pages are told in plan order: a page written ahead of one
+                // before it waits for it.
+                done[i] = true;
+                for (; nTold < done.size() && done[nTold]; ++nTold) {
+                    if (run.pageWritten)
+                        run.pageWritten(plan.pages[nTold]);
+                }
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+            bFailed = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < writers.size(); ++i)
+        threads.emplace_back(work, std::ref(writers[i]));
+    work(writers[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
 
-std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
-                                   const PublishPlan& plan)
+PublishOutcome PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
+                            const PublishPlan& plan, const PublishRun& run)
 {
     const PageFiles pageFiles = ReadPageFiles(object, settings);
     const MenuLinks menuLinks = ReadMenuLinks(module, object);
     CheckPlan(settings, plan, pageFiles, menuLinks);
-    WriteCopies(settings.outFolder, plan.copies);
-    WriteResources(settings.outFolder, pageFiles);
-    CopyLinkedFiles(object, settings.outFolder, menuLinks);
-    return WritePages(object, settings, plan, pageFiles, menuLinks);
+    StagedFolder folder(settings.outFolder, run.bAtOnce ? StagedFolder::Replace::atOnce : StagedFolder::Replace::fileByFile);
+    std::error_code error;
+    fs::create_directories(folder.Root(), error);
+    if (error)
+        throw InputError(PathToUtf8(settings.outFolder), "cannot create the folder (" + error.message() + ")");
+    PublishOutcome outcome;
+    outcome.strNote = folder.Note();
+    WriteCopies(folder, plan.copies, pageFiles);
+    CopyLinkedFiles(object, folder, menuLinks);
+    outcome.nCopied = plan.copies.size() + pageFiles.files.size() + menuLinks.linkedFiles.size();
+    WritePages(module, object, folder, settings, plan, run, pageFiles, menuLinks, outcome);
+    folder.Commit();
+    return outcome;
 }
 
 fs::path Publish(const Module& module, COrvaneExtension& object, const PublishSettings& settings)
@@ -413,5 +549,6 @@ fs::path Publish(const Module& module, COrvaneExtension& object, const PublishSe
         plan.pMap = &*map;
         plan.pages[0].nEntry = pCurrent ? map->Find(pCurrent) : -1;
     }
-    return PublishPages(module, object, settings, plan).front();
+    PublishPages(module, object, settings, plan);
+    return settings.outFolder / "index.html";
 }

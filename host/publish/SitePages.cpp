@@ -124,9 +124,13 @@ PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& st
     // A FIFO would hold the publish until something writes to it.
     if (!fs::is_regular_file(status))
         throw InputError(name, "cannot read the page (it is " + NotAFile(status) + ")");
+    // Only what the plan finds is kept: the page is read again when it is
+    // composed, so that the plan holds no page.
+    const std::string bytes = ReadFileBytes(name);
     page.from = file;
-    page.source = ReadFileBytes(name);
-    page.marks = FindPageMarks(*page.source);
+    page.nSourceSize = bytes.size();
+    page.strSourceLanguage = PageLanguage(bytes);
+    page.marks = FindPageMarks(bytes);
     if (!page.marks.HasMarker()) {
         notes.push_back(name + ": no <!-- tresslin-menu --> marker; copied unchanged");
         return page;
@@ -143,7 +147,7 @@ PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& st
 // Every page of the map with a url inside the site, a path once; paths
 // collects the paths planned.
 std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, std::set<std::string>& paths,
-                                std::vector<std::string>& notes)
+                                std::vector<std::string>& notes, size_t& nSkipped)
 {
     std::vector<PagePlan> pages;
     const std::vector<SiteMap::Entry>& entries = map.Entries();
@@ -154,6 +158,7 @@ std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, 
         const std::string quoted = "the page \"" + WideToUtf8(entry.strName) + "\"";
         if (entry.strURL.IsEmpty()) {
             notes.push_back(PathToUtf8(folders.source) + ": " + quoted + " has no url; it is not published");
+            ++nSkipped;
             continue;
         }
         std::string why;
@@ -162,11 +167,13 @@ std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, 
         if (path.empty()) {
             notes.push_back(PathToUtf8(folders.source) + ": the url " + url + " of " + quoted + " " + why +
                             "; it is not published");
+            ++nSkipped;
             continue;
         }
         if (!paths.insert(path).second) {
             notes.push_back(PathToUtf8(folders.source) + ": the url " + url + " of " + quoted +
                             " names a page published already; it is published once");
+            ++nSkipped;
             continue;
         }
         pages.push_back(PlanPage(entry, static_cast<int>(i), path, folders, notes));
@@ -176,7 +183,7 @@ std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, 
 
 // Every file of SRC that is not one of the pages, in name order.
 std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std::string>& paths,
-                                 std::vector<std::string>& notes)
+                                 std::vector<std::string>& notes, size_t& nSkipped)
 {
     std::error_code error;
     std::vector<FileCopy> copies;
@@ -193,14 +200,17 @@ std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std:
         const fs::file_status linkStatus = it->symlink_status(error);
         const fs::file_status status = it->status(error);
         if (fs::is_directory(status)) {
-            if (fs::is_symlink(linkStatus))
+            if (fs::is_symlink(linkStatus)) {
                 notes.push_back(PathToUtf8(file) + ": a link to a folder; not copied");
-            else
+                ++nSkipped;
+            } else {
                 folder = file;
+            }
             continue;
         }
         if (!fs::is_regular_file(status)) {
             notes.push_back(PathToUtf8(file) + ": not a file; not copied");
+            ++nSkipped;
             continue;
         }
         if (paths.count(relative))
@@ -218,9 +228,9 @@ std::string SiteLanguage(const std::vector<PagePlan>& pages)
 {
     std::string language;
     for (const PagePlan& page : pages) {
-        if (!page.source)
+        if (!page.HasSource())
             continue;
-        const std::string own = PageLanguage(*page.source);
+        const std::string own = page.strSourceLanguage;
         const bool bTag = !own.empty() && std::all_of(own.begin(), own.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
         });
@@ -242,13 +252,13 @@ PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector
     const std::vector<SiteMap::Entry>& entries = map.Entries();
     if (std::none_of(entries.begin(), entries.end(), [](const SiteMap::Entry& entry) { return entry.bPage; }))
         throw InputError(folders.strSiteName, "the site structure names no page");
-    plan.pages = PlanPages(map, folders, paths, notes);
+    plan.pages = PlanPages(map, folders, paths, notes, plan.nSkipped);
     const std::string language = SiteLanguage(plan.pages);
     for (PagePlan& page : plan.pages) {
-        if (!page.source)
+        if (!page.HasSource())
             page.strLanguage = language;
     }
-    plan.copies = PlanCopies(folders, paths, notes);
+    plan.copies = PlanCopies(folders, paths, notes, plan.nSkipped);
     return plan;
 }
 

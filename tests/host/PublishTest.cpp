@@ -6,9 +6,13 @@
 #include "host/files/HostError.h"
 #include "host/module/Resources.h"
 
+#include "framework/base/Convert.h"
+#include "host/files/TextEncoding.h"
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -287,3 +291,46 @@ TEST_F(HostToolTest, AToolOutsideTheBuildTreeIgnoresAPlantedResourceLink)
     EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
 }
 #endif
+
+// The page's texts are converted with "$ID$" replaced on the way: the same
+// bytes as the replace on the module's text followed by the conversion.
+TEST(PageTextsTest, Utf8WithIdIsTheReplaceThenTheConversion)
+{
+    const char16_t pair[] = {0xD83D, 0xDE00, 0};
+    const char16_t lone[] = {0xD83D, 'x', 0xDE00, 0};
+    const struct {
+        std::u16string text;
+        const char* utf8;
+    } cases[] = {
+        {u"", ""},
+        {u"$ID$", "nav"},
+        {u"<div id=\"$ID$\" class=\"$ID$\">", "<div id=\"nav\" class=\"nav\">"},
+        {u"$I$ID$ID$", "$InavID$"},
+        {u"$ID", "$ID"},
+        {u"$$ID$$", "$nav$"},
+        {u"caf\u00e9 \u20ac $ID$", "caf\xc3\xa9 \xe2\x82\xac nav"},
+        {pair, "\xf0\x9f\x98\x80"},
+        {lone, "\xef\xbf\xbdx\xef\xbf\xbd"},
+        {u"$ID$\u00e9$ID$", "nav\xc3\xa9nav"},
+    };
+    for (const auto& c : cases) {
+        const CString text(CString::View(reinterpret_cast<const WCHAR*>(c.text.data()), c.text.size()));
+        EXPECT_EQ(Utf8WithId(text.view(), "nav"), c.utf8) << c.utf8;
+        CString replaced = text;
+        replaced.Replace(_T("$ID$"), _T("nav"));
+        EXPECT_EQ(Utf8WithId(text.view(), "nav"), WideToUtf8(replaced)) << c.utf8;
+    }
+    // Plain text goes eight units at a time: a name, a character beyond
+    // ASCII and a pair at every place around those blocks.
+    const std::u16string insertions[] = {u"$ID$", u"\u00e9", pair, u"$ID$\u20ac$"};
+    for (const std::u16string& inserted : insertions) {
+        for (size_t at = 0; at <= 24; ++at) {
+            std::u16string units(24, u'a');
+            units.insert(at, inserted);
+            const CString text(CString::View(reinterpret_cast<const WCHAR*>(units.data()), units.size()));
+            CString replaced = text;
+            replaced.Replace(_T("$ID$"), _T("tresslin-long-name"));
+            EXPECT_EQ(Utf8WithId(text.view(), "tresslin-long-name"), WideToUtf8(replaced)) << at;
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #endif
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace {
 
@@ -60,6 +61,25 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& dir)
 std::string Native(const std::string& path)
 {
     return fs::path(path).make_preferred().string();
+}
+
+// A site publish's standard error ends with its summary, whose time varies:
+// the notes before it, and the summary with its time as "T".
+struct SiteErrors {
+    std::string notes;
+    std::string summary;
+};
+SiteErrors SplitSummary(const std::string& err)
+{
+    static const std::regex summary(R"(published \d+ pages \(\d+ unchanged, \d+ written\), copied \d+ files, skipped \d+ in (\d+\.\d) s\n$)");
+    std::smatch match;
+    if (err.size() < 2)
+        return {err, ""};
+    const size_t nBreak = err.rfind('\n', err.size() - 2);
+    const std::string last = err.substr(nBreak == std::string::npos ? 0 : nBreak + 1);
+    if (!std::regex_match(last, match, summary))
+        return {err, ""};
+    return {err.substr(0, err.size() - last.size()), last.substr(0, last.size() - match[1].length() - 3) + "T s"};
 }
 
 std::vector<std::string> Publish(const std::string& out = "site", const std::string& pages = "pages")
@@ -255,7 +275,9 @@ TEST_F(HostToolTest, SitePublishErrors)
         const auto siteBefore = Snapshot(m_dir / "site");
         ProcessResult result = Run(c.args);
         EXPECT_EQ(result.nExitCode, c.status);
-        EXPECT_EQ(result.err, c.err);
+        const SiteErrors err = SplitSummary(result.err);
+        EXPECT_EQ(err.notes, c.err);
+        EXPECT_EQ(err.summary.empty(), c.status != 0) << result.err;
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(Snapshot(m_dir / "pages"), pagesBefore);
         if (c.status != 0)
@@ -336,7 +358,9 @@ TEST_F(HostToolTest, SitePagesAreEachTheirOwnCurrentPage)
     for (const char* page : {"index.html", "docs/index.html", "docs/guide.html"})
         Write(std::string("pages/") + page, kMarkedPage);
     ProcessResult result = Run(Publish());
-    EXPECT_SUCCESS(result);
+    EXPECT_EQ(result.nExitCode, 0);
+    EXPECT_EQ(SplitSummary(result.err).notes, "");
+    EXPECT_EQ(SplitSummary(result.err).summary, "published 4 pages (0 unchanged, 4 written), copied 1 files, skipped 0 in T s");
     const std::string sep = fs::path("a/b").make_preferred().string().substr(1, 1);
     EXPECT_EQ(result.out, "index.html\ndocs" + sep + "index.html\ndocs" + sep + "guide.html\nshop.html\n");
     const struct {
@@ -386,6 +410,7 @@ TEST_F(HostToolTest, SitePagesOfTheirOwnTakeTheSitesLanguage)
         Write("pages/b.html", c.b + std::string("<head></head><body><!-- tresslin-menu --></body></html>"));
         for (bool bAccessible : {false, true}) {
             std::vector<std::string> args = Publish();
+            args.push_back("--quiet");
             if (bAccessible)
                 args.push_back("--accessible");
             EXPECT_SUCCESS(Run(args));
@@ -410,7 +435,7 @@ TEST_F(HostToolTest, SiteLinksToMissingPagesAreNamed)
     Write("pages/style.css", "p{}");
     ProcessResult result = Run(Publish());
     EXPECT_EQ(result.nExitCode, 0);
-    EXPECT_EQ(result.err, "menu.bin: \"Gone\" links ./nopage.html, which the site does not have\n");
+    EXPECT_EQ(SplitSummary(result.err).notes, "menu.bin: \"Gone\" links ./nopage.html, which the site does not have\n");
 }
 
 // A file link to a file that does not exist is bad input of a site publish,
@@ -486,7 +511,7 @@ TEST_F(HostToolTest, LinkedFileFoldersAreEncodedLikeNames)
     Write("pages/blog/post.html", kMarkedPage);
     Write("site.xml", R"(<site><page name="Post" url="blog/post.html"/></site>)");
     std::vector<std::string> args = Publish();
-    args.insert(args.end(), {"--folders", "folders.txt"});
+    args.insert(args.end(), {"--folders", "folders.txt", "--quiet"});
     EXPECT_SUCCESS(Run(args));
     EXPECT_EQ(Read("site/docs#1 100%?/guide.pdf"), "pdf");
     EXPECT_NE(Read("site/blog/post.html").find("href=\"../docs%231 100%25%3F/guide.pdf\""), std::string::npos);
