@@ -1,5 +1,7 @@
 #include "host/cli/ProcessStart.h"
 
+#include <malloc.h>
+
 std::vector<std::string> ArgumentWords(int argc, char** argv)
 {
     std::vector<std::string> words;
@@ -10,4 +12,10 @@ std::vector<std::string> ArgumentWords(int argc, char** argv)
 
 void TurnOffErrorDialogs()
 {
+}
+
+void ReturnLargeBlocks()
+{
+    // A fixed threshold also turns off its growth.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }

@@ -21,3 +21,7 @@ void TurnOffErrorDialogs()
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
+
+void ReturnLargeBlocks()
+{
+}

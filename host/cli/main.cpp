@@ -9,6 +9,7 @@
 int main(int argc, char** argv)
 {
     TurnOffErrorDialogs();
+    ReturnLargeBlocks();
     SetBinaryStandardStreams();
     std::string out;
     int status = RunTool(ArgumentWords(argc, argv), out);
