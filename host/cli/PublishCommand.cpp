@@ -85,6 +85,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
         pResources ? Resources::FromFolder(PathFromUtf8(*pResources)) : Resources::Default(), accessible,
     };
     settings.strMenuName = SourceName(invocation.positionals[0]);
+    settings.bLean = invocation.Has("--lean");
     std::optional<SiteFolders> folders;
     if (pPages)
         folders = CheckSiteFolders(PathFromUtf8(*pPages), settings.outFolder);
@@ -121,6 +122,7 @@ std::vector<OptionInfo> PublishOptions()
                                   "and a language, main landmark and heading to the page"},
         {"--current", "URL", "with --accessible: the page being published, marked and opened in the menu "
                              "(default: the site structure's current page)"},
+        {"--lean", nullptr, "publishes the page without jQuery: the tool's own small script slides the menu"},
     };
     std::vector<OptionInfo> shared = HostOptions();
     options.insert(options.end(), shared.begin(), shared.end());

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 class Resources {
@@ -43,11 +44,17 @@ private:
     std::map<std::string, Entry> m_entries; // from the manifest
 };
 
-// The published names of the icon font and of its style sheet, which the page
-// links whenever the font is among the resources.
+// The published names of the icon font, of its woff2 form and of its style
+// sheet, which the page links whenever the font is among the resources.
 extern const char kIconFont[];
+extern const char kIconFontWoff2[];
 extern const char kIconStyleSheet[];
 
-// The icon font's style sheet with its font rules replaced by one that loads
-// the TrueType file beside it, the only font file that is published.
-std::string RewriteIconStyleSheet(const std::string& css, const std::string& strFontFile);
+// The names of the icons a menu's markup shows ("fa fa-NAME" classes), each once.
+std::set<std::string> IconsInMarkup(const std::string& html);
+
+// The icon font's style sheet as a page of that menu needs it: its licence
+// comment, one font rule that loads the woff2 file (when the resources have
+// it) with the TrueType file as the fallback and shows no fallback glyphs
+// while it loads, the base ".fa" rule and the rules of those icons alone.
+std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons, bool bWoff2);

@@ -4,9 +4,11 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/publish/AccessibleStyle.h"
 #include "host/publish/SiteUrls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -133,6 +135,36 @@ void CopyFileSafely(const fs::path& from, const fs::path& to)
     file.Commit();
 }
 
+MenuLook LookOf(const COrvaneExtension& object)
+{
+    return {object.m_clrText,      object.m_clrBackground, object.m_clrTextHover, object.m_clrBackgroundHover,
+            object.m_nPaddingLeft, object.m_nPaddingRight};
+}
+
+// The slide that the module's ready script asks jQuery for, read from the
+// script itself ("slideToggle(DURATION,'EASING')"), so that the lean page's
+// slide is the one the module writes.
+LeanSettings LeanSlide(const CString& strReadyScript)
+{
+    LeanSettings lean;
+    lean.bOn = true;
+    const std::string script = WideToUtf8(strReadyScript);
+    const std::string call = "slideToggle(";
+    size_t at = script.find(call);
+    if (at == std::string::npos)
+        return lean;
+    at += call.size();
+    size_t comma = script.find(',', at);
+    if (comma == std::string::npos)
+        return lean;
+    lean.nDuration = std::atoi(script.substr(at, comma - at).c_str());
+    const size_t open = script.find('\'', comma);
+    const size_t close = open == std::string::npos ? open : script.find('\'', open + 1);
+    if (close != std::string::npos)
+        lean.strEasing = script.substr(open + 1, close - open - 1);
+    return lean;
+}
+
 } // namespace
 
 std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
@@ -151,24 +183,33 @@ std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& objec
     std::vector<std::string> scripts;
     if (settings.accessible.bOn)
         files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
+    if (settings.bLean)
+        files.emplace_back(kLeanScriptName, std::string(kLeanScript));
     for (const std::string& name : Names(resourceNames)) {
         if (!IsPlainFileName(name))
             throw InputError("the module", "names a resource that is not a file name: \"" + name + "\"");
-        std::vector<std::string> published{name};
-        if (name == kIconFont)
-            published.push_back(kIconStyleSheet);
-        for (const std::string& file : published) {
-            std::optional<std::string> bytes = resources.Read(file);
-            if (!bytes)
-                throw InputError(resources.Origin(), "the web resource " + file + " is missing");
-            if (file == kIconStyleSheet)
-                *bytes = RewriteIconStyleSheet(*bytes, kIconFont);
-            files.emplace_back(file, std::move(*bytes));
-            if (EndsWith(file, ".js"))
-                scripts.push_back(file);
-            else if (EndsWith(file, ".css"))
-                styleSheets.push_back(file);
-        }
+        // The lean page's script does the library scripts' work.
+        if (settings.bLean && EndsWith(name, ".js"))
+            continue;
+        std::optional<std::string> bytes = resources.Read(name);
+        if (!bytes)
+            throw InputError(resources.Origin(), "the web resource " + name + " is missing");
+        files.emplace_back(name, std::move(*bytes));
+        if (EndsWith(name, ".js"))
+            scripts.push_back(name);
+        if (name != kIconFont)
+            continue;
+        // The icon font goes with its woff2 form, where the resources have
+        // it, and a style sheet of the icons that the menu shows.
+        std::optional<std::string> woff2 = resources.Read(kIconFontWoff2);
+        if (woff2)
+            files.emplace_back(kIconFontWoff2, std::move(*woff2));
+        std::optional<std::string> css = resources.Read(kIconStyleSheet);
+        if (!css)
+            throw InputError(resources.Origin(), std::string("the web resource ") + kIconStyleSheet + " is missing");
+        files.emplace_back(kIconStyleSheet,
+                           UsedIconStyleSheet(*css, IconsInMarkup(WideToUtf8(object.GetHtml(_T("")))), woff2.has_value()));
+        styleSheets.push_back(kIconStyleSheet);
     }
     // Font families are the visitor's system fonts unless the resources hold
     // a file of that name.
@@ -283,6 +324,10 @@ std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& objec
             // settings alone: they are asked for once.
             parts.strCSS = object.GetCSS();
             parts.strScript = object.GetDocumentReadyScript();
+            if (settings.bLean)
+                parts.lean = LeanSlide(parts.strScript);
+            if (settings.accessible.bOn)
+                parts.strHostCSS = AccessibleRules(LookOf(object), settings.strName);
             // Where several media queries apply, the last rule wins: the
             // widest come first, so that the narrowest breakpoint that
             // applies is the one seen.
@@ -302,6 +347,7 @@ std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& objec
         for (const std::string& script : scripts)
             parts.scripts.push_back(prefix + script);
         parts.strAccessibleScript = prefix + kAccessibleScriptName;
+        parts.strLeanScript = prefix + kLeanScriptName;
         // The site gives its url as attribute text: decoded here, it is
         // encoded once more as the script's attribute.
         if (settings.accessible.strCurrent.empty())

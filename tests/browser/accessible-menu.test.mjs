@@ -12,6 +12,8 @@ import {
     slidesDone, tresslin, visibleTexts,
 } from './support.mjs';
 
+import { minified } from '../../host/publish/build-page-files.mjs';
+
 const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 let browser;
@@ -89,12 +91,13 @@ test('the menu is a named landmark; parent links control their sub-lists; the pa
         }
     });
 
-test('the published script is the source file, and the page without the option does not load it', () => {
+test('the published script is the source file minified, and the page without the option does not load it', async () => {
     const withOption = publish(work.folder(), null, { accessible: true }).site;
     const without = publish(work.folder(), null).site;
     assert.deepEqual(readdirSync(withOption).sort(), [...readdirSync(without), 'tresslin-accessible.js'].sort());
-    assert.deepEqual(readFileSync(join(withOption, 'tresslin-accessible.js')),
-        readFileSync(join(repository, 'host', 'publish', 'AccessibleMenu.js')));
+    const source = join(repository, 'host', 'publish', 'AccessibleMenu.js');
+    assert.equal(readFileSync(join(withOption, 'tresslin-accessible.js'), 'utf8'),
+        await minified(readFileSync(source, 'utf8'), source));
     const plain = readFileSync(join(without, 'index.html'), 'utf8');
     for (const absent of ['tresslin-accessible', 'lang=', '<main>', '<h1', 'role=', 'aria-'])
         assert.equal(plain.includes(absent), false, absent);

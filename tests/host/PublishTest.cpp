@@ -1,6 +1,9 @@
 // publish MENU --out DIR: the host's road into a page.
 #include "HostTool.h"
 
+#include "host/module/Resources.h"
+
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -53,8 +56,6 @@ TEST_F(HostTool, PublishWritesACompletePage)
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n", 0), 0u);
     EXPECT_NE(page.find("<title>nav</title>\r\n"
                         "<link rel=\"stylesheet\" href=\"font-awesome.min.css\">\r\n"
-                        "<script src=\"jquery-1.11.1.min.js\"></script>\r\n"
-                        "<script src=\"jquery.ui.effect.min.js\"></script>\r\n"
                         "<style>\r\n"),
               std::string::npos);
     // The widest media query first, so that the narrowest one that applies wins.
@@ -62,8 +63,15 @@ TEST_F(HostTool, PublishWritesACompletePage)
                         "@media (max-width: 768px)\r\n{\r\n#nav\r\n{\r\n   font-size: 19px;\r\n}\r\n}\r\n"
                         "</style>\r\n</head>\r\n<body>\r\n<div id=\"nav\" class=\"nav\">\r\n"),
               std::string::npos);
-    EXPECT_NE(page.find("<script>\r\n$(document).ready(function()\r\n{\r\n   $('.nav "), std::string::npos);
-    const std::string end = "\r\n});\r\n</script>\r\n</body>\r\n</html>\r\n";
+    // The library scripts end the body, and the ready script runs with the
+    // menu's jQuery, the page's own given back.
+    EXPECT_NE(page.find("</div>\r\n<script src=\"jquery-1.11.1.min.js\"></script>\r\n"
+                        "<script src=\"jquery.ui.effect.min.js\"></script>\r\n"
+                        "<script>\r\n(function($)\r\n{\r\nif (!$)\r\n   return;\r\nif (!window.jQuery)\r\n"
+                        "   window.jQuery = window.$ = $;\r\n$(document).ready(function()\r\n{\r\n   $('.nav "),
+              std::string::npos);
+    const std::string end = "\r\n});\r\n})(window.jQuery && window.jQuery.noConflict(true));\r\n</script>\r\n"
+                            "</body>\r\n</html>\r\n";
     EXPECT_EQ(page.substr(page.size() - end.size()), end);
     EXPECT_EQ(page.find("$ID$"), std::string::npos);
 
@@ -77,9 +85,11 @@ TEST_F(HostTool, PublishWritesACompletePage)
     EXPECT_EQ(Read("site/jquery-1.11.1.min.js"), "/*jq*/");
     EXPECT_EQ(Read("site/jquery.ui.effect.min.js"), "/*fx*/");
     EXPECT_EQ(Read("site/fontawesome-webfont.ttf"), "TTF");
+    // Resources without the woff2 file: the TrueType file alone.
+    EXPECT_FALSE(Exists("site/fontawesome-webfont.woff2"));
     EXPECT_EQ(Read("site/font-awesome.min.css"),
               "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.ttf') format('truetype');"
-              "font-weight:normal;font-style:normal}\n/*fa*/.fa{x}");
+              "font-weight:normal;font-style:normal;font-display:block}\n.fa{x}\n");
 }
 
 TEST_F(HostTool, PublishResolvesPageLinksToHashWithoutAPage)
@@ -121,11 +131,56 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
         GTEST_SKIP() << "the npm resources are not installed: " << result.err;
     EXPECT_SUCCESS(result);
     for (const char* name : {"jquery-1.11.1.min.js", "jquery.ui.effect.min.js", "fontawesome-webfont.ttf",
-                             "font-awesome.min.css"})
+                             "fontawesome-webfont.woff2"})
         EXPECT_GT(Read(std::string("site/") + name).size(), 1000u) << name;
-    // The effects script as a browser loads it: without the line that needs Node.
-    EXPECT_EQ(Read("site/jquery.ui.effect.min.js").find("require("), std::string::npos);
-    EXPECT_EQ(Read("site/font-awesome.min.css").find("../fonts/"), std::string::npos);
+    // The effects script as a browser loads it: without the line that needs
+    // Node, minified (its 1,290 lines are a few dozen), its licence kept.
+    const std::string effects = Read("site/jquery.ui.effect.min.js");
+    EXPECT_EQ(effects.find("require("), std::string::npos);
+    EXPECT_LT(std::count(effects.begin(), effects.end(), '\n'), 60);
+    EXPECT_EQ(effects.rfind("/*!\n * jQuery UI Effects 1.10.4\n", 0), 0u);
+    // The icon style sheet: the woff2 file first, and of the icons only the one shown.
+    const std::string css = Read("site/font-awesome.min.css");
+    EXPECT_EQ(css.find("../fonts/"), std::string::npos);
+    EXPECT_NE(css.find("src:url('fontawesome-webfont.woff2') format('woff2'),url('fontawesome-webfont.ttf') "
+                       "format('truetype');font-weight:normal;font-style:normal;font-display:block}"),
+              std::string::npos);
+    EXPECT_NE(css.find(".fa-home:before{content:\"\\f015\"}"), std::string::npos);
+    EXPECT_EQ(css.find(".fa-glass"), std::string::npos);
+    EXPECT_LT(css.size(), 1000u);
+}
+
+// The icon style sheet a page links keeps the licence, the base rule and
+// the rules of the icons shown, an alias's selector among them alone.
+TEST(IconStyleSheet, KeepsOnlyTheRulesOfTheIconsShown)
+{
+    const std::string css = "/*!\n * licence\n */@font-face{font-family:'X';src:url('../fonts/x.eot')}"
+                            ".fa{display:inline-block}.fa-lg{font-size:2em}@keyframes fa-spin{0%{a:b}100%{a:c}}"
+                            ".fa-glass:before{content:\"\\f000\"}.fa-remove:before,.fa-close:before,"
+                            ".fa-times:before{content:\"\\f00d\"}.fa-home:before{content:\"\\f015\"}"
+                            ".sr-only{position:absolute}";
+    const std::string font = "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.ttf') "
+                             "format('truetype');font-weight:normal;font-style:normal;font-display:block}\n";
+    struct Case {
+        std::string html;
+        std::string expected;
+    } cases[] = {
+        {"", "/*!\n * licence\n */\n" + font + ".fa{display:inline-block}\n"},
+        {"<i class=\"fa fa-home panel-icon\">", "/*!\n * licence\n */\n" + font +
+                                                       ".fa{display:inline-block}.fa-home:before{content:\"\\f015\"}\n"},
+        {"<i class=\"fa fa-close panel-icon\"><i class=\"fa fa-home panel-icon\"><i class=\"fa fa-close panel-icon\">",
+         "/*!\n * licence\n */\n" + font +
+             ".fa{display:inline-block}.fa-close:before{content:\"\\f00d\"}.fa-home:before{content:\"\\f015\"}\n"},
+        {"<i class=\"fa fa-nosuch panel-icon\">", "/*!\n * licence\n */\n" + font + ".fa{display:inline-block}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(UsedIconStyleSheet(css, IconsInMarkup(c.html), false), c.expected);
+    }
+    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, true),
+              "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.woff2') format('woff2'),"
+              "url('fontawesome-webfont.ttf') format('truetype');font-weight:normal;font-style:normal;"
+              "font-display:block}\n.fa{a:b}\n");
 }
 
 // A project from someone else cannot put markup or script into the page: the
