@@ -116,8 +116,8 @@ std::vector<OptionInfo> PublishOptions()
         {"--name", "NAME", "replaces \"$ID$\" (default tresslin1)"},
         {"--breakpoints", "ID:MAXWIDTH,...", "one GetBreakPointCSS rule per breakpoint, inside a media query of that maximum width"},
         {"--resources", "DIR", "a folder holding the web resources under their published names (default: "
-                               "the installed resources folder; in the build tree, node_modules as the "
-                               "source tree's package.json maps it)"},
+                               "the installed resources folder; in the build tree, the folder the build "
+                               "writes from node_modules as the source tree's package.json maps it)"},
         {"--accessible", nullptr, "adds the keyboard map, ARIA state and focus ring of the tool's own script, "
                                   "and a language, main landmark and heading to the page"},
         {"--current", "URL", "with --accessible: the page being published, marked and opened in the menu "

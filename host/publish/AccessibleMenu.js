@@ -17,9 +17,6 @@
     if (!menu)
         return;
     var OPEN = 'submenu-open';
-    // The page's head sets the class before the menu shows; the style sheet
-    // hides closed sub-menus only while it is there.
-    document.documentElement.classList.add('tresslin-js');
 
     menu.setAttribute('role', 'navigation');
     menu.setAttribute('aria-label', settings.label || 'Menu');
