@@ -102,15 +102,36 @@
             run(list, queue);
     }
 
+    // The sub-menu's overflow is hidden while a slide runs; the returned
+    // function puts it back.
+    function holdOverflow(style) {
+        var overflow = [style.overflow, style.overflowX, style.overflowY];
+        style.overflow = 'hidden';
+        return function () {
+            style.overflow = overflow[0];
+            style.overflowX = overflow[1];
+            style.overflowY = overflow[2];
+        };
+    }
+
     function run(list, queue) {
+        var style = list.style;
         var hidden = isHidden(list);
         var show = queue[0] === 'toggle' && hidden;
         if (!show && hidden) {
-            next(list, queue);
+            // Shutting a shut sub-menu moves nothing, but takes its turn for
+            // the slide's time, as jQuery's does.
+            var release = holdOverflow(style);
+            var finish = function () {
+                release();
+                next(list, queue);
+            };
+            if (duration === 0)
+                finish();
+            else
+                setTimeout(finish, duration);
             return;
         }
-        var style = list.style;
-        var overflow = [style.overflow, style.overflowX, style.overflowY];
         var orig = {};
         PROPS.forEach(function (prop) { orig[prop] = style[prop]; });
         if (show) {
@@ -127,15 +148,13 @@
         });
         // An opening slide starts one pixel high, as jQuery's does.
         none.height = show ? 1 : 0;
-        style.overflow = 'hidden';
+        var releaseOverflow = holdOverflow(style);
 
         function done() {
             if (!show)
                 style.display = 'none';
             PROPS.forEach(function (prop) { style[prop] = orig[prop]; });
-            style.overflow = overflow[0];
-            style.overflowX = overflow[1];
-            style.overflowY = overflow[2];
+            releaseOverflow();
             next(list, queue);
         }
         if (duration === 0) {
