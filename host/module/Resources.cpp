@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <system_error>
 
 const char kIconFont[] = "fontawesome-webfont.ttf";
 const char kIconFontWoff2[] = "fontawesome-webfont.woff2";
 const char kIconStyleSheet[] = "font-awesome.min.css";
+const char kIconFontSubset[] = "fontawesome-webfont-icons.ttf";
 
 namespace {
 
@@ -137,7 +139,7 @@ std::set<std::string> IconsInMarkup(const std::string& html)
     return icons;
 }
 
-std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons, bool bWoff2)
+std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons, IconFontFiles files)
 {
     std::string out;
     size_t pos = 0;
@@ -149,10 +151,10 @@ std::string UsedIconStyleSheet(const std::string& css, const std::set<std::strin
         }
     }
     out += "@font-face{font-family:'FontAwesome';src:";
-    if (bWoff2)
+    if (files == IconFontFiles::woff2)
         out += std::string("url('") + kIconFontWoff2 + "') format('woff2'),";
-    out += std::string("url('") + kIconFont + "') format('truetype');font-weight:normal;font-style:normal;"
-           "font-display:block}\n";
+    out += std::string("url('") + (files == IconFontFiles::subset ? kIconFontSubset : kIconFont) +
+           "') format('truetype');font-weight:normal;font-style:normal;font-display:block}\n";
     auto trimmed = [](std::string_view text) {
         while (!text.empty() && IsCssBlank(text.front()))
             text.remove_prefix(1);
@@ -202,4 +204,22 @@ std::string UsedIconStyleSheet(const std::string& css, const std::set<std::strin
         pos = close + 1;
     }
     return out + "\n";
+}
+
+std::vector<uint32_t> IconCodePoints(const std::string& css)
+{
+    const std::string_view content = "content:\"\\";
+    std::vector<uint32_t> codePoints;
+    for (size_t at = css.find(content); at != std::string::npos; at = css.find(content, at)) {
+        at += content.size();
+        uint32_t codePoint = 0;
+        size_t digits = 0;
+        for (; at < css.size() && digits < 6 && std::isxdigit(static_cast<unsigned char>(css[at])); ++at, ++digits) {
+            const char c = css[at];
+            codePoint = codePoint * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        if (digits > 0)
+            codePoints.push_back(codePoint);
+    }
+    return codePoints;
 }

@@ -12,11 +12,13 @@
 //     file that the build writes beside it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class Resources {
 public:
@@ -49,12 +51,23 @@ private:
 extern const char kIconFont[];
 extern const char kIconFontWoff2[];
 extern const char kIconStyleSheet[];
+// The icon font cut down to the icons a menu shows, where the build can cut it.
+extern const char kIconFontSubset[];
 
 // The names of the icons a menu's markup shows ("fa fa-NAME" classes), each once.
 std::set<std::string> IconsInMarkup(const std::string& html);
 
+// The font files a page's icon font rule names.
+enum class IconFontFiles {
+    ttf,      // the TrueType file alone
+    woff2,    // the woff2 file, the TrueType file as its fallback
+    subset,   // the subset (TrueType) alone
+};
+
 // The icon font's style sheet as a page of that menu needs it: its licence
-// comment, one font rule that loads the woff2 file (when the resources have
-// it) with the TrueType file as the fallback and shows no fallback glyphs
-// while it loads, the base ".fa" rule and the rules of those icons alone.
-std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons, bool bWoff2);
+// comment, one font rule that loads those files and shows no fallback glyphs
+// while they load, the base ".fa" rule and the rules of those icons alone.
+std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons, IconFontFiles files);
+
+// The characters an icon style sheet's rules show (content:"\f015").
+std::vector<uint32_t> IconCodePoints(const std::string& css);

@@ -4,6 +4,7 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/module/FontSubset.h"
 #include "host/publish/AccessibleStyle.h"
 #include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
@@ -134,15 +135,25 @@ void ReadResources(COrvaneExtension& object, const Resources& resources, bool bL
             pageFiles.scripts.push_back(name);
         if (name != kIconFont)
             continue;
-        // The icon font goes with its woff2 form, where the resources have
-        // it, and a style sheet of the icons that the menu shows.
-        std::optional<std::string> woff2 = resources.Read(kIconFontWoff2);
-        if (woff2)
+        // The page's icon font is a subset of the menu's icons where the
+        // build can cut one, else the woff2 form where the resources have it,
+        // the TrueType file behind it (which the module names, so it is
+        // always copied); the style sheet holds the rules of the icons the
+        // menu shows.
+        const std::string css = read(kIconStyleSheet);
+        const std::set<std::string> icons = IconsInMarkup(WideToUtf8(object.GetHtml(_T(""))));
+        IconFontFiles fontFiles = IconFontFiles::ttf;
+        std::optional<std::string> subset =
+            SubsetFont(pageFiles.files.back().second, IconCodePoints(UsedIconStyleSheet(css, icons, fontFiles)));
+        std::optional<std::string> woff2 = subset ? std::nullopt : resources.Read(kIconFontWoff2);
+        if (subset) {
+            pageFiles.files.emplace_back(kIconFontSubset, std::move(*subset));
+            fontFiles = IconFontFiles::subset;
+        } else if (woff2) {
             pageFiles.files.emplace_back(kIconFontWoff2, std::move(*woff2));
-        pageFiles.files.emplace_back(kIconStyleSheet,
-                                     UsedIconStyleSheet(read(kIconStyleSheet),
-                                                        IconsInMarkup(WideToUtf8(object.GetHtml(_T("")))),
-                                                        woff2.has_value()));
+            fontFiles = IconFontFiles::woff2;
+        }
+        pageFiles.files.emplace_back(kIconStyleSheet, UsedIconStyleSheet(css, icons, fontFiles));
         pageFiles.styleSheets.push_back(kIconStyleSheet);
     }
 }

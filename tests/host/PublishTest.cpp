@@ -1,6 +1,7 @@
 // publish MENU --out DIR: the host's road into a page.
 #include "HostTool.h"
 
+#include "host/module/FontSubset.h"
 #include "host/module/Resources.h"
 
 #include <algorithm>
@@ -155,8 +156,7 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
     if (result.nExitCode == 1 && result.err.find("is missing") != std::string::npos)
         GTEST_SKIP() << "the npm resources are not installed: " << result.err;
     EXPECT_SUCCESS(result);
-    for (const char* name : {"jquery-1.11.1.min.js", "jquery.ui.effect.min.js", "fontawesome-webfont.ttf",
-                             "fontawesome-webfont.woff2"})
+    for (const char* name : {"jquery-1.11.1.min.js", "jquery.ui.effect.min.js", "fontawesome-webfont.ttf"})
         EXPECT_GT(Read(std::string("site/") + name).size(), 1000u) << name;
     // The effects script as a browser loads it: without the line that needs
     // Node, minified (its 1,290 lines are a few dozen), its licence kept.
@@ -164,12 +164,24 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
     EXPECT_EQ(effects.find("require("), std::string::npos);
     EXPECT_LT(std::count(effects.begin(), effects.end(), '\n'), 60);
     EXPECT_EQ(effects.rfind("/*!\n * jQuery UI Effects 1.10.4\n", 0), 0u);
-    // The icon style sheet: the woff2 file first, and of the icons only the one shown.
+    // The icon style sheet: the subset of the shown icons where the build
+    // cuts one, else the woff2 file first; of the icons' rules only the one shown.
     const std::string css = Read("site/font-awesome.min.css");
     EXPECT_EQ(css.find("../fonts/"), std::string::npos);
-    EXPECT_NE(css.find("src:url('fontawesome-webfont.woff2') format('woff2'),url('fontawesome-webfont.ttf') "
-                       "format('truetype');font-weight:normal;font-style:normal;font-display:block}"),
-              std::string::npos);
+    if (CanSubsetFonts()) {
+        EXPECT_NE(css.find("src:url('fontawesome-webfont-icons.ttf') format('truetype');font-weight:normal;"
+                           "font-style:normal;font-display:block}"),
+                  std::string::npos);
+        const std::string subset = Read("site/fontawesome-webfont-icons.ttf");
+        EXPECT_GT(subset.size(), 200u);
+        EXPECT_LT(subset.size(), 5000u);
+        EXPECT_FALSE(Exists("site/fontawesome-webfont.woff2"));
+    } else {
+        EXPECT_GT(Read("site/fontawesome-webfont.woff2").size(), 1000u);
+        EXPECT_NE(css.find("src:url('fontawesome-webfont.woff2') format('woff2'),url('fontawesome-webfont.ttf') "
+                           "format('truetype');font-weight:normal;font-style:normal;font-display:block}"),
+                  std::string::npos);
+    }
     EXPECT_NE(css.find(".fa-home:before{content:\"\\f015\"}"), std::string::npos);
     EXPECT_EQ(css.find(".fa-glass"), std::string::npos);
     EXPECT_LT(css.size(), 1000u);
@@ -200,12 +212,17 @@ TEST(IconStyleSheet, KeepsOnlyTheRulesOfTheIconsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
-        EXPECT_EQ(UsedIconStyleSheet(css, IconsInMarkup(c.html), false), c.expected);
+        EXPECT_EQ(UsedIconStyleSheet(css, IconsInMarkup(c.html), IconFontFiles::ttf), c.expected);
     }
-    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, true),
+    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, IconFontFiles::woff2),
               "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.woff2') format('woff2'),"
               "url('fontawesome-webfont.ttf') format('truetype');font-weight:normal;font-style:normal;"
               "font-display:block}\n.fa{a:b}\n");
+    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, IconFontFiles::subset),
+              "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont-icons.ttf') format('truetype');"
+              "font-weight:normal;font-style:normal;font-display:block}\n.fa{a:b}\n");
+    EXPECT_EQ(IconCodePoints(".fa-a:before{content:\"\\f015\"}.fa-b:before{content:\"\\F0E0\"}.fa-c{content:\"x\"}"),
+              (std::vector<uint32_t>{0xf015, 0xf0e0}));
 }
 
 // A project from someone else cannot put markup or script into the page: the
