@@ -46,8 +46,9 @@ private:
     std::map<std::string, Entry> m_entries; // from the manifest
 };
 
-// The published names of the icon font, of its woff2 form and of its style
-// sheet, which the page links whenever the font is among the resources.
+// The published names of the icon font and of its woff2 form, and the name of
+// its style sheet among the resources, whose rules for the icons shown the
+// page holds whenever the font is among the module's resources.
 extern const char kIconFont[];
 extern const char kIconFontWoff2[];
 extern const char kIconStyleSheet[];

@@ -28,17 +28,17 @@ std::string AccessibleScriptElement(const PageParts& parts, const std::string& s
     return element + "></script>\r\n";
 }
 
-// The resource links and the style element, which stand in the head. With
-// --accessible a script marks the page as one whose scripts run before the
-// menu shows, so that the style sheet hides closed sub-menus only then.
+// The style element, which stands in the head: the icons' rules (inline, so
+// that the page's first paint waits for no other file), the module's style
+// sheet, the breakpoint rules and the host's. With --accessible a script
+// marks the page as one whose scripts run before the menu shows, so that the
+// style sheet hides closed sub-menus only then.
 std::string HeadParts(const PageParts& parts, const std::string& strName)
 {
     std::string head;
-    for (const std::string& sheet : parts.styleSheets)
-        head += "<link rel=\"stylesheet\" href=\"" + sheet + "\">\r\n";
     if (parts.accessible.bOn)
         head += "<script>document.documentElement.classList.add('tresslin-js');</script>\r\n";
-    head += "<style>\r\n" + ReplaceId(parts.strCSS, strName);
+    head += "<style>\r\n" + parts.strIconCSS + ReplaceId(parts.strCSS, strName);
     for (const auto& [nMaxWidth, rule] : parts.breakpointRules)
         head += "@media (max-width: " + std::to_string(nMaxWidth) + "px)\r\n{\r\n" + ReplaceId(rule, strName) + "}\r\n";
     head += parts.strHostCSS;

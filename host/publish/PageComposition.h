@@ -38,7 +38,7 @@ struct LeanSettings {
 
 // What the page holds besides its own text ($ID$ not yet replaced).
 struct PageParts {
-    std::vector<std::string> styleSheets; // links as the page writes them, in order
+    std::string strIconCSS; // the icon font's rules, its files linked from the page's folder; empty: none
     std::vector<std::string> scripts;     // the library scripts, loaded at the end of the body
     CString strCSS;
     std::vector<std::pair<int32_t, CString>> breakpointRules; // maximum width, rule

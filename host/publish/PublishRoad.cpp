@@ -104,11 +104,12 @@ void CopyFileSafely(const fs::path& from, const fs::path& to)
 }
 
 // The files every page links: the resources the module names (the icon
-// font with its woff2 form and its style sheet), the font files the
-// resources hold, and the host's page scripts; read before anything is written.
+// font with its subset or woff2 form, its rules put in the page), the font
+// files the resources hold, and the host's page scripts; read before
+// anything is written.
 struct PageFiles {
     std::vector<std::pair<std::string, std::string>> files; // published name, bytes
-    std::vector<std::string> styleSheets;
+    std::string strIconCSS; // the icons' rules, for a page in the folder itself
     std::vector<std::string> scripts;
 };
 
@@ -138,8 +139,8 @@ void ReadResources(COrvaneExtension& object, const Resources& resources, bool bL
         // The page's icon font is a subset of the menu's icons where the
         // build can cut one, else the woff2 form where the resources have it,
         // the TrueType file behind it (which the module names, so it is
-        // always copied); the style sheet holds the rules of the icons the
-        // menu shows.
+        // always copied); the page holds the rules of the icons the menu
+        // shows, from the package's style sheet.
         const std::string css = read(kIconStyleSheet);
         const std::set<std::string> icons = IconsInMarkup(WideToUtf8(object.GetHtml(_T(""))));
         IconFontFiles fontFiles = IconFontFiles::ttf;
@@ -153,8 +154,12 @@ void ReadResources(COrvaneExtension& object, const Resources& resources, bool bL
             pageFiles.files.emplace_back(kIconFontWoff2, std::move(*woff2));
             fontFiles = IconFontFiles::woff2;
         }
-        pageFiles.files.emplace_back(kIconStyleSheet, UsedIconStyleSheet(css, icons, fontFiles));
-        pageFiles.styleSheets.push_back(kIconStyleSheet);
+        // Its lines end as the page's do, in CR LF.
+        for (char c : UsedIconStyleSheet(css, icons, fontFiles)) {
+            if (c == '\n' && (pageFiles.strIconCSS.empty() || pageFiles.strIconCSS.back() != '\r'))
+                pageFiles.strIconCSS += '\r';
+            pageFiles.strIconCSS += c;
+        }
     }
 }
 
@@ -348,9 +353,11 @@ void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, cons
                   const PageFiles& pageFiles, int nDepth, PageParts& parts)
 {
     const std::string prefix = UpFolders(nDepth);
-    parts.styleSheets.clear();
-    for (const std::string& sheet : pageFiles.styleSheets)
-        parts.styleSheets.push_back(prefix + sheet);
+    // The only links of the icons' rules are the font rule's.
+    parts.strIconCSS = pageFiles.strIconCSS;
+    for (size_t at = parts.strIconCSS.find("url('"); !prefix.empty() && at != std::string::npos;
+         at = parts.strIconCSS.find("url('", at + 5 + prefix.size()))
+        parts.strIconCSS.insert(at + 5, prefix);
     parts.scripts.clear();
     for (const std::string& script : pageFiles.scripts)
         parts.scripts.push_back(prefix + script);

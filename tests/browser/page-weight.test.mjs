@@ -10,7 +10,8 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
-import { assertClean, click, item, keepArtifact, launchBrowser, openPage, publishSite, scratch, subMenuOf } from './support.mjs';
+import { assertClean, click, keepArtifact, launchBrowser, openPage, scratch, subMenuOf } from './support.mjs';
+import { weightSite } from './weight-site.mjs';
 
 let browser;
 let work;
@@ -24,52 +25,6 @@ after(async () => {
     await browser?.close();
     work?.remove();
 });
-
-export const weightMenu = {
-    easing: 7,
-    duration: 300,
-    items: [
-        item('Home', { url: './index.html', icon: 'home' }),
-        item('News', { url: './news.html', icon: 'newspaper-o' }, [
-            item('Today', { url: './news.html#today', icon: 'sun-o' }),
-            item('Archive', { url: './news.html#archive' }),
-        ]),
-        item('Work', { url: '', icon: 'briefcase' }, [item('Design', { url: './index.html#design' })]),
-        item('Mail', { url: 'mailto:desk@example.com', icon: 'envelope' }),
-        item('About', { url: './index.html#about', icon: 'info-circle' }),
-    ],
-};
-
-const picture = `<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">
-<rect width="400" height="200" fill="#5b7fa6"/><circle cx="300" cy="60" r="40" fill="#f2d16b"/>
-</svg>
-`;
-
-function pageText(name) {
-    return `<!DOCTYPE html>
-<html lang="en">
-<head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
-<title>${name}</title><link rel="stylesheet" href="style.css"></head>
-<body>
-<header><h1>${name}</h1></header>
-<aside><!-- tresslin-menu --></aside>
-<main><p>${'Some words of the page. '.repeat(40)}</p><img src="picture.svg" alt="A picture" width="400" height="200"></main>
-<footer>Footer</footer>
-</body>
-</html>
-`;
-}
-
-const style = `body { font-family: sans-serif; margin: 0; }
-header, footer { background: #eee; padding: 1em; }
-aside { float: left; width: 220px; }
-main { margin-left: 240px; padding: 1em; }
-`;
-
-export function weightSite(dir, options) {
-    return publishSite(dir, weightMenu, [['Home', 'index.html', pageText('Home')], ['News', 'news.html', pageText('News')]],
-        [['style.css', style], ['picture.svg', picture]], options);
-}
 
 // Every file the page loads: its path below the site, bytes and gzip bytes.
 async function loaded(url, site) {
@@ -113,8 +68,12 @@ test('the bytes each publish adds to a page, against the goals', async (t) => {
             added.map((f) => `${f.path} ${f.bytes}/${f.gzip}`).join(', '));
         // No page loads the full icon font, or rules of icons it does not show.
         assert.equal(files.some((f) => /fontawesome-webfont\.(ttf|woff)$/.test(f.path)), false, name);
-        const css = files.find((f) => f.path === 'font-awesome.min.css');
-        assert.ok(css && css.bytes < 1200, `${name}: the icon style sheet is ${css?.bytes} bytes`);
+        // The icons' rules stand in the page: those of the six icons shown.
+        const rules = await page.evaluate(() => [...document.querySelectorAll('style')].flatMap((style) =>
+            [...style.sheet.cssRules])
+            .map((rule) => rule.selectorText || '').filter((selector) => /^\.fa-/.test(selector)));
+        assert.deepEqual(rules.sort(), ['.fa-briefcase::before', '.fa-envelope::before', '.fa-home::before',
+            '.fa-info-circle::before', '.fa-newspaper-o::before', '.fa-sun-o::before'], name);
         // The menu's scripts are minified: outside the licence comments no
         // line is indented, none is a comment, and lines are long.
         for (const script of added.filter((f) => f.path.endsWith('.js'))) {
@@ -148,7 +107,7 @@ test('no library script stands in the head, and the style sheet does', async () 
             bodyScripts: [...document.body.querySelectorAll('script[src]')].map((s) => s.getAttribute('src')),
         }));
         assert.deepEqual(head.scripts, [], JSON.stringify(options));
-        assert.ok(head.sheets >= 3, JSON.stringify(options)); // the page's, the icons' and the menu's
+        assert.ok(head.sheets >= 2, JSON.stringify(options)); // the page's, and the menu's with the icons' rules
         assert.ok(head.bodyScripts.length >= 1, JSON.stringify(options));
         await context.close();
     }

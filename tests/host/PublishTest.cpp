@@ -55,9 +55,10 @@ TEST_F(HostTool, PublishWritesACompletePage)
 
     std::string page = Read("site/index.html");
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n", 0), 0u);
-    EXPECT_NE(page.find("<title>nav</title>\r\n"
-                        "<link rel=\"stylesheet\" href=\"font-awesome.min.css\">\r\n"
-                        "<style>\r\n"),
+    // The icons' rules stand in the style element, before the module's.
+    EXPECT_NE(page.find("<title>nav</title>\r\n<style>\r\n"
+                        "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.ttf') format('truetype');"
+                        "font-weight:normal;font-style:normal;font-display:block}\r\n.fa{x}\r\n.nav\r\n"),
               std::string::npos);
     // The widest media query first, so that the narrowest one that applies wins.
     EXPECT_NE(page.find("@media (max-width: 1200px)\r\n{\r\n#nav\r\n{\r\n   font-size: 13px;\r\n}\r\n}\r\n"
@@ -77,9 +78,9 @@ TEST_F(HostTool, PublishWritesACompletePage)
     EXPECT_EQ(page.find("$ID$"), std::string::npos);
 
     const std::vector<std::string> expectedLinks = {
-        "font-awesome.min.css",      "javascript:history.back()", "javascript:window.close()",
-        "javascript:window.print()", "javascript:location.reload()", "up.html", "deep.html", "after.html",
-        "before.html",               "mailto:x@example.com",      "smartlink://Back",
+        "javascript:history.back()", "javascript:window.close()", "javascript:window.print()",
+        "javascript:location.reload()", "up.html", "deep.html", "after.html", "before.html",
+        "mailto:x@example.com", "smartlink://Back",
     };
     EXPECT_EQ(Links(page), expectedLinks);
 
@@ -88,9 +89,7 @@ TEST_F(HostTool, PublishWritesACompletePage)
     EXPECT_EQ(Read("site/fontawesome-webfont.ttf"), "TTF");
     // Resources without the woff2 file: the TrueType file alone.
     EXPECT_FALSE(Exists("site/fontawesome-webfont.woff2"));
-    EXPECT_EQ(Read("site/font-awesome.min.css"),
-              "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.ttf') format('truetype');"
-              "font-weight:normal;font-style:normal;font-display:block}\n.fa{x}\n");
+    EXPECT_FALSE(Exists("site/font-awesome.min.css"));
 }
 
 // A menu that links one relation alone still has the site walked for it:
@@ -166,7 +165,8 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
     EXPECT_EQ(effects.rfind("/*!\n * jQuery UI Effects 1.10.4\n", 0), 0u);
     // The icon style sheet: the subset of the shown icons where the build
     // cuts one, else the woff2 file first; of the icons' rules only the one shown.
-    const std::string css = Read("site/font-awesome.min.css");
+    const std::string css = Read("site/index.html");
+    EXPECT_FALSE(Exists("site/font-awesome.min.css"));
     EXPECT_EQ(css.find("../fonts/"), std::string::npos);
     if (CanSubsetFonts()) {
         EXPECT_NE(css.find("src:url('fontawesome-webfont-icons.ttf') format('truetype');font-weight:normal;"
@@ -184,7 +184,7 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
     }
     EXPECT_NE(css.find(".fa-home:before{content:\"\\f015\"}"), std::string::npos);
     EXPECT_EQ(css.find(".fa-glass"), std::string::npos);
-    EXPECT_LT(css.size(), 1000u);
+
 }
 
 // The icon style sheet a page links keeps the licence, the base rule and
