@@ -65,7 +65,14 @@ try {
     let serial = 0;
     for (const [name, options] of publishes) {
         const dir = join(work, String(++serial));
-        const site = weightSite(dir, options, pageCount);
+        let site;
+        try {
+            site = weightSite(dir, options, pageCount);
+        } catch (error) {
+            // (An older tool, measured for comparison, may lack an option.)
+            console.log(`${name}\tnot published: ${String(error.message).split('\n')[0]}`);
+            continue;
+        }
         if (sites.length === 0)
             sites.push(['before publishing', join(dir, 'pages')]);
         sites.push([name, site]);
