@@ -45,11 +45,12 @@ std::string HeadParts(const PageParts& parts, const std::string& strName)
     return head + "</style>\r\n";
 }
 
-// When a script of the menu cannot load, its sub-menus are left to the
-// style sheet's no-script form, where every item shows.
-std::string ScriptElement(const std::string& strSource, const PageParts& parts)
+// A script element of the menu's, with its attributes after the source.
+// When it cannot load, the sub-menus are left to the style sheet's no-script
+// form, where every item shows.
+std::string ScriptElement(const std::string& strSource, const std::string& strAttributes, const PageParts& parts)
 {
-    std::string element = "<script src=\"" + strSource + "\"";
+    std::string element = "<script src=\"" + strSource + "\"" + strAttributes;
     if (parts.accessible.bOn)
         element += " onerror=\"document.documentElement.classList.remove('tresslin-js')\"";
     return element + "></script>\r\n";
@@ -65,14 +66,13 @@ std::string BodyEndParts(const PageParts& parts, const std::string& strName)
 {
     std::string end;
     if (parts.lean.bOn) {
-        end += "<script src=\"" + parts.strLeanScript + "\" data-menu=\"" + strName + "\" data-duration=\"" +
-               std::to_string(parts.lean.nDuration) + "\" data-easing=\"" + AttributeValue(parts.lean.strEasing) + "\"";
-        if (parts.accessible.bOn)
-            end += " onerror=\"document.documentElement.classList.remove('tresslin-js')\"";
-        end += "></script>\r\n";
+        end += ScriptElement(parts.strLeanScript,
+                             " data-menu=\"" + strName + "\" data-duration=\"" + std::to_string(parts.lean.nDuration) +
+                                 "\" data-easing=\"" + AttributeValue(parts.lean.strEasing) + "\"",
+                             parts);
     } else {
         for (const std::string& script : parts.scripts)
-            end += ScriptElement(script, parts);
+            end += ScriptElement(script, "", parts);
         end += "<script>\r\n(function($)\r\n{\r\nif (!$)\r\n   return;\r\nif (!window.jQuery)\r\n   window.jQuery = "
                "window.$ = $;\r\n$(document).ready(function()\r\n{\r\n" +
                ReplaceId(parts.strScript, strName) + "});\r\n})(window.jQuery && window.jQuery.noConflict(true));\r\n</script>\r\n";

@@ -4,17 +4,14 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-    anchor, assertClean, click, item, keepArtifact, launchBrowser, openPage, publish, repository, scratch,
-    slidesDone, tresslin, visibleTexts,
+    anchor, assertClean, audit, click, item, keepArtifact, launchBrowser, openPage, publish, repository, scratch,
+    siteMenu, slidesDone, tresslin, visibleTexts,
 } from './support.mjs';
 
 import { minified } from '../../host/publish/build-page-files.mjs';
-
-const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 let browser;
 let work;
@@ -239,18 +236,6 @@ test('Enter follows a leaf, and Tab keeps the page order', async () => {
 });
 
 // A menu whose third level links pages of a site.
-const siteMenu = {
-    items: [
-        item('Home', { url: 'index.html' }),
-        item('Blog', { url: 'blog.html' }, [
-            item('Design', {}, [item('Colour', { url: 'blog/colour.html' }), item('Type', { url: 'blog/type.html' })]),
-            item('Code', {}, [item('Tests', { url: 'blog/tests.html' })]),
-        ]),
-        item('Work', {}, [item('Posters', { url: 'work/posters.html' })]),
-        item('Contact', { url: 'contact.html' }),
-    ],
-};
-
 function siteWithCurrent(url) {
     return `<site><page name="Home" url="index.html"><page name="Blog" url="blog.html">
         <page name="Type" url="${url}" current_page="true"/></page></page></site>`;
@@ -338,14 +323,6 @@ test("the focus ring is a 2 px inset outline in the link's text colour, for the 
         await context.close();
     }
 });
-
-async function audit(page) {
-    await page.addScriptTag({ path: axeScript });
-    return page.evaluate(async () => {
-        const results = await window.axe.run(document);
-        return results.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.length }));
-    });
-}
 
 test('the audit finds no violation on the accessible page, closed and open', async (t) => {
     const record = {};

@@ -3,16 +3,13 @@
 // mirrored menu on a right-to-left page. Each case runs on the jQuery page and
 // on the lean page.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import {
-    anchor, assertClean, click, item, launchBrowser, openPage, publish, publishSite, scratch, slidesDone, subMenuOf,
-    visibleTexts,
+    anchor, assertClean, audit, click, item, launchBrowser, openPage, publish, publishSite, scratch, siteMenu, slidesDone,
+    subMenuOf, visibleTexts,
 } from './support.mjs';
-
-const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 let browser;
 let work;
@@ -27,28 +24,9 @@ after(async () => {
     work?.remove();
 });
 
-const siteMenu = {
-    items: [
-        item('Home', { url: 'index.html' }),
-        item('Blog', { url: 'blog.html' }, [
-            item('Design', {}, [item('Colour', { url: 'blog/colour.html' }), item('Type', { url: 'blog/type.html' })]),
-            item('Code', {}, [item('Tests', { url: 'blog/tests.html' })]),
-        ]),
-        item('Work', {}, [item('Posters', { url: 'work/posters.html' })]),
-        item('Contact', { url: 'contact.html' }),
-    ],
-};
 const allTexts = ['Home', 'Blog', 'Design', 'Colour', 'Type', 'Code', 'Tests', 'Work', 'Posters', 'Contact'];
 
 const pages = [['default', {}], ['lean', { lean: true }]];
-
-async function audit(page, rules) {
-    await page.addScriptTag({ path: axeScript });
-    return page.evaluate(async (only) => {
-        const results = await window.axe.run(document, only ? { runOnly: only } : {});
-        return results.violations.map((v) => ({ id: v.id, nodes: v.nodes.map((n) => n.target.join(' ')) }));
-    }, rules);
-}
 
 for (const [kind, options] of pages) {
     test(`${kind}: the current item wears the hover colours, its ancestors a bar on the reading side`, async () => {

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
+import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -191,4 +192,30 @@ export function assertClean(problems) {
 export async function click(page, text) {
     await anchor(page, text).click();
     await slidesDone(page);
+}
+
+// A menu over three levels whose items link pages of a site, two of them
+// in a folder.
+export const siteMenu = {
+    items: [
+        item('Home', { url: 'index.html' }),
+        item('Blog', { url: 'blog.html' }, [
+            item('Design', {}, [item('Colour', { url: 'blog/colour.html' }), item('Type', { url: 'blog/type.html' })]),
+            item('Code', {}, [item('Tests', { url: 'blog/tests.html' })]),
+        ]),
+        item('Work', {}, [item('Posters', { url: 'work/posters.html' })]),
+        item('Contact', { url: 'contact.html' }),
+    ],
+};
+
+const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// axe's violations on the page: each rule's id, impact and the number of
+// elements it found.
+export async function audit(page) {
+    await page.addScriptTag({ path: axeScript });
+    return page.evaluate(async () => {
+        const results = await window.axe.run(document);
+        return results.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.length }));
+    });
 }

@@ -187,6 +187,39 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
 
 }
 
+// --lean: the host's script in place of the library scripts and the ready
+// script, with the slide the module's ready script names; the icon font stays.
+TEST_F(HostTool, LeanPublishLoadsTheHostsScriptAlone)
+{
+    WriteResources(*this);
+    struct Case {
+        const char* menu;
+        const char* element;
+    } cases[] = {
+        {R"({"easing": 7, "duration": 300, "items": [{"text": "A", "icon": "home"}]})",
+         "<script src=\"tresslin-lean.js\" data-menu=\"tresslin1\" data-duration=\"300\" data-easing=\"easeOutCubic\">"
+         "</script>\r\n</body>"},
+        {R"({"animation": 0, "easing": 1, "items": [{"text": "A", "icon": "home"}]})",
+         "<script src=\"tresslin-lean.js\" data-menu=\"tresslin1\" data-duration=\"0\" data-easing=\"swing\">"
+         "</script>\r\n</body>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        std::filesystem::remove_all(m_dir / "site");
+        Write("menu.json", c.menu);
+        EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+        EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res", "--lean"}));
+        const std::string page = Read("site/index.html");
+        EXPECT_NE(page.find(c.element), std::string::npos);
+        EXPECT_EQ(page.find("jquery"), std::string::npos);
+        EXPECT_EQ(page.find("$(document)"), std::string::npos);
+        EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
+        EXPECT_FALSE(Exists("site/jquery.ui.effect.min.js"));
+        EXPECT_TRUE(Exists("site/fontawesome-webfont.ttf"));
+        EXPECT_GT(Read("site/tresslin-lean.js").size(), 1000u);
+    }
+}
+
 // The icon style sheet a page links keeps the licence, the base rule and
 // the rules of the icons shown, an alias's selector among them alone.
 TEST(IconStyleSheet, KeepsOnlyTheRulesOfTheIconsShown)
