@@ -89,8 +89,8 @@ try {
                 .map((a) => a.id);
             console.log([name, preset, `performance ${score('performance')}`, `accessibility ${score('accessibility')}`,
                 `best practices ${score('best-practices')}`, `SEO ${score('seo')}`,
-                `FCP ${lhr.audits['first-contentful-paint'].displayValue}`,
-                `LCP ${lhr.audits['largest-contentful-paint'].displayValue}`,
+                `FCP ${Math.round(lhr.audits['first-contentful-paint'].numericValue)} ms`,
+                `LCP ${Math.round(lhr.audits['largest-contentful-paint'].numericValue)} ms`,
                 `bytes ${lhr.audits['total-byte-weight'].numericValue}`,
                 `failed: ${failed.join(', ') || 'none'}`].join('\t'));
         }
