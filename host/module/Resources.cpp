@@ -11,7 +11,6 @@
 const char kIconFont[] = "fontawesome-webfont.ttf";
 const char kIconFontWoff2[] = "fontawesome-webfont.woff2";
 const char kIconStyleSheet[] = "font-awesome.min.css";
-const char kIconFontSubset[] = "fontawesome-webfont-icons.ttf";
 
 namespace {
 
@@ -139,7 +138,33 @@ std::set<std::string> IconsInMarkup(const std::string& html)
     return icons;
 }
 
-std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons, IconFontFiles files)
+std::string IconFontSources(const std::optional<std::string>& subset, bool bWoff2)
+{
+    if (subset) {
+        static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string url = "url(data:font/ttf;base64,";
+        const std::string& bytes = *subset;
+        for (size_t i = 0; i < bytes.size(); i += 3) {
+            uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+            if (i + 1 < bytes.size())
+                group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+            if (i + 2 < bytes.size())
+                group |= static_cast<unsigned char>(bytes[i + 2]);
+            url += kDigits[(group >> 18) & 63];
+            url += kDigits[(group >> 12) & 63];
+            url += i + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
+            url += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
+        }
+        return url + ") format('truetype')";
+    }
+    std::string sources;
+    if (bWoff2)
+        sources += std::string("url('") + kIconFontWoff2 + "') format('woff2'),";
+    return sources + "url('" + kIconFont + "') format('truetype')";
+}
+
+std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons,
+                               const std::string& strSources)
 {
     std::string out;
     size_t pos = 0;
@@ -150,11 +175,8 @@ std::string UsedIconStyleSheet(const std::string& css, const std::set<std::strin
             out.append(css, 0, pos).append("\n");
         }
     }
-    out += "@font-face{font-family:'FontAwesome';src:";
-    if (files == IconFontFiles::woff2)
-        out += std::string("url('") + kIconFontWoff2 + "') format('woff2'),";
-    out += std::string("url('") + (files == IconFontFiles::subset ? kIconFontSubset : kIconFont) +
-           "') format('truetype');font-weight:normal;font-style:normal;font-display:block}\n";
+    out += "@font-face{font-family:'FontAwesome';src:" + strSources +
+           ";font-weight:normal;font-style:normal;font-display:block}\n";
     auto trimmed = [](std::string_view text) {
         while (!text.empty() && IsCssBlank(text.front()))
             text.remove_prefix(1);

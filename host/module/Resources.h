@@ -52,23 +52,20 @@ private:
 extern const char kIconFont[];
 extern const char kIconFontWoff2[];
 extern const char kIconStyleSheet[];
-// The icon font cut down to the icons a menu shows, where the build can cut it.
-extern const char kIconFontSubset[];
 
 // The names of the icons a menu's markup shows ("fa fa-NAME" classes), each once.
 std::set<std::string> IconsInMarkup(const std::string& html);
 
-// The font files a page's icon font rule names.
-enum class IconFontFiles {
-    ttf,      // the TrueType file alone
-    woff2,    // the woff2 file, the TrueType file as its fallback
-    subset,   // the subset (TrueType) alone
-};
+// The font rule's sources: a subset of the icons shown, inline as a data URL
+// (so that the page's first paint waits for no font file), else the woff2
+// file with the TrueType file as its fallback, else the TrueType file.
+std::string IconFontSources(const std::optional<std::string>& subset, bool bWoff2);
 
 // The icon font's style sheet as a page of that menu needs it: its licence
-// comment, one font rule that loads those files and shows no fallback glyphs
+// comment, one font rule with those sources that shows no fallback glyphs
 // while they load, the base ".fa" rule and the rules of those icons alone.
-std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons, IconFontFiles files);
+std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons,
+                               const std::string& strSources);
 
 // The characters an icon style sheet's rules show (content:"\f015").
 std::vector<uint32_t> IconCodePoints(const std::string& css);

@@ -136,26 +136,21 @@ void ReadResources(COrvaneExtension& object, const Resources& resources, bool bL
             pageFiles.scripts.push_back(name);
         if (name != kIconFont)
             continue;
-        // The page's icon font is a subset of the menu's icons where the
-        // build can cut one, else the woff2 form where the resources have it,
-        // the TrueType file behind it (which the module names, so it is
-        // always copied); the page holds the rules of the icons the menu
-        // shows, from the package's style sheet.
+        // The page's icon font is a subset of the menu's icons, inline,
+        // where the build can cut one, else the woff2 form where the
+        // resources have it, the TrueType file behind it (which the module
+        // names, so it is always copied); the page holds the rules of the
+        // icons the menu shows, from the package's style sheet.
         const std::string css = read(kIconStyleSheet);
         const std::set<std::string> icons = IconsInMarkup(WideToUtf8(object.GetHtml(_T(""))));
-        IconFontFiles fontFiles = IconFontFiles::ttf;
-        std::optional<std::string> subset =
-            SubsetFont(pageFiles.files.back().second, IconCodePoints(UsedIconStyleSheet(css, icons, fontFiles)));
+        const std::optional<std::string> subset =
+            SubsetFont(pageFiles.files.back().second, IconCodePoints(UsedIconStyleSheet(css, icons, "")));
         std::optional<std::string> woff2 = subset ? std::nullopt : resources.Read(kIconFontWoff2);
-        if (subset) {
-            pageFiles.files.emplace_back(kIconFontSubset, std::move(*subset));
-            fontFiles = IconFontFiles::subset;
-        } else if (woff2) {
+        const std::string sources = IconFontSources(subset, woff2.has_value());
+        if (woff2)
             pageFiles.files.emplace_back(kIconFontWoff2, std::move(*woff2));
-            fontFiles = IconFontFiles::woff2;
-        }
         // Its lines end as the page's do, in CR LF.
-        for (char c : UsedIconStyleSheet(css, icons, fontFiles)) {
+        for (char c : UsedIconStyleSheet(css, icons, sources)) {
             if (c == '\n' && (pageFiles.strIconCSS.empty() || pageFiles.strIconCSS.back() != '\r'))
                 pageFiles.strIconCSS += '\r';
             pageFiles.strIconCSS += c;

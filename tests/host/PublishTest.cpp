@@ -169,12 +169,12 @@ TEST_F(HostTool, PublishFindsTheInstalledResources)
     EXPECT_FALSE(Exists("site/font-awesome.min.css"));
     EXPECT_EQ(css.find("../fonts/"), std::string::npos);
     if (CanSubsetFonts()) {
-        EXPECT_NE(css.find("src:url('fontawesome-webfont-icons.ttf') format('truetype');font-weight:normal;"
-                           "font-style:normal;font-display:block}"),
-                  std::string::npos);
-        const std::string subset = Read("site/fontawesome-webfont-icons.ttf");
-        EXPECT_GT(subset.size(), 200u);
-        EXPECT_LT(subset.size(), 5000u);
+        const size_t at = css.find("src:url(data:font/ttf;base64,");
+        const size_t end = css.find(") format('truetype');font-weight:normal;font-style:normal;font-display:block}", at);
+        ASSERT_NE(end, std::string::npos);
+        // A few glyphs: a few kilobytes, not the whole font's 150.
+        EXPECT_GT(end - at, 300u);
+        EXPECT_LT(end - at, 6000u);
         EXPECT_FALSE(Exists("site/fontawesome-webfont.woff2"));
     } else {
         EXPECT_GT(Read("site/fontawesome-webfont.woff2").size(), 1000u);
@@ -245,15 +245,25 @@ TEST(IconStyleSheet, KeepsOnlyTheRulesOfTheIconsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
-        EXPECT_EQ(UsedIconStyleSheet(css, IconsInMarkup(c.html), IconFontFiles::ttf), c.expected);
+        EXPECT_EQ(UsedIconStyleSheet(css, IconsInMarkup(c.html), IconFontSources(std::nullopt, false)), c.expected);
     }
-    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, IconFontFiles::woff2),
+    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, IconFontSources(std::nullopt, true)),
               "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.woff2') format('woff2'),"
               "url('fontawesome-webfont.ttf') format('truetype');font-weight:normal;font-style:normal;"
               "font-display:block}\n.fa{a:b}\n");
-    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, IconFontFiles::subset),
-              "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont-icons.ttf') format('truetype');"
-              "font-weight:normal;font-style:normal;font-display:block}\n.fa{a:b}\n");
+    // A subset's bytes inline, in base64 with its padding.
+    const struct {
+        std::string bytes;
+        const char* url;
+    } subsets[] = {
+        {"", "url(data:font/ttf;base64,) format('truetype')"},
+        {"M", "url(data:font/ttf;base64,TQ==) format('truetype')"},
+        {"Ma", "url(data:font/ttf;base64,TWE=) format('truetype')"},
+        {"Man", "url(data:font/ttf;base64,TWFu) format('truetype')"},
+        {std::string("\0\xff\xfe\x01", 4), "url(data:font/ttf;base64,AP/+AQ==) format('truetype')"},
+    };
+    for (const auto& subset : subsets)
+        EXPECT_EQ(IconFontSources(subset.bytes, true), subset.url);
     EXPECT_EQ(IconCodePoints(".fa-a:before{content:\"\\f015\"}.fa-b:before{content:\"\\F0E0\"}.fa-c{content:\"x\"}"),
               (std::vector<uint32_t>{0xf015, 0xf0e0}));
 }

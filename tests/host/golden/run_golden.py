@@ -13,8 +13,9 @@ for the case folder (so that linked files are found), and expected/ is the
 tree the publish must write, compared file by file.
 
 A build that cannot cut the icon font's subset (the Windows build) links the
-whole font instead: a case whose menu shows icons may hold that page as
-index-whole-font.html, which is the golden page when the tool wrote no subset.
+whole font instead of holding the subset: a case whose menu shows icons may
+hold that page as index-whole-font.html, which is the golden page when the
+page holds no subset.
 
 Usage: run_golden.py TOOL CASE_DIR WORK_DIR [RUNNER...]
 RUNNER, when given, is the command the tool runs under (the cross build's
@@ -27,7 +28,7 @@ import subprocess
 import sys
 
 
-SUBSET_FONT = "fontawesome-webfont-icons.ttf"
+SUBSET_FONT = b"url(data:font/ttf;base64,"
 
 
 def run(command: list[str]) -> None:
@@ -94,7 +95,7 @@ def main() -> int:
 
     actual = (work / "site" / "index.html").read_bytes()
     golden = case / "index.html"
-    if not (work / "site" / SUBSET_FONT).exists() and (case / "index-whole-font.html").exists():
+    if SUBSET_FONT not in actual and (case / "index-whole-font.html").exists():
         golden = case / "index-whole-font.html"
     if not golden.exists():
         print(f"{case.name}: no golden page; the tool wrote {work / 'site' / 'index.html'}")
