@@ -104,6 +104,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
         pResources ? Resources::FromFolder(PathFromUtf8(*pResources)) : Resources::Default(), accessible,
     };
     settings.strMenuName = SourceName(invocation.positionals[0]);
+    settings.bLean = invocation.Has("--lean");
     std::optional<SiteFolders> folders;
     if (pPages)
         folders = CheckSiteFolders(PathFromUtf8(*pPages), settings.outFolder);
@@ -172,6 +173,7 @@ std::vector<OptionInfo> PublishOptions()
         {"--quiet", nullptr, "with --pages: prints neither the pages nor the summary (errors and notes still print)"},
         {"--current", "URL", "with --accessible: the page's own url, marked and opened in the menu "
                              "(default: the site structure's current page)"},
+        {"--lean", nullptr, "publishes the page without jQuery: the tool's own small script slides the menu"},
     };
     std::vector<OptionInfo> shared = HostOptions();
     options.insert(options.end(), shared.begin(), shared.end());

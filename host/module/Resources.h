@@ -13,10 +13,13 @@
 //     never reads that file. Its paths name files under node_modules only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 class Resources {
 public:
@@ -45,11 +48,26 @@ private:
     std::map<std::string, Entry> m_entries; // from the manifest
 };
 
-// The published names of the icon font and of its style sheet, which the page
-// links whenever the font is among the resources.
+// The published names of the icon font and of its woff2 form, and the name of
+// its style sheet among the resources, whose rules for the icons shown the
+// page holds whenever the font is among the module's resources.
 extern const char kIconFont[];
+extern const char kIconFontWoff2[];
 extern const char kIconStyleSheet[];
 
-// The icon font's style sheet with its font rules replaced by one that loads
-// the TrueType file beside it, the only font file that is published.
-std::string RewriteIconStyleSheet(const std::string& css, const std::string& strFontFile);
+// The names of the icons a menu's markup shows ("fa fa-NAME" classes), each once.
+std::set<std::string> IconsInMarkup(const std::string& html);
+
+// The font rule's sources: a subset of the icons shown, inline as a data URL
+// (so that the page's first paint waits for no font file), else the woff2
+// file with the TrueType file as its fallback, else the TrueType file.
+std::string IconFontSources(const std::optional<std::string>& subset, bool bWoff2);
+
+// The icon font's style sheet as a page of that menu needs it: its licence
+// comment, one font rule with those sources that shows no fallback glyphs
+// while they load, the base ".fa" rule and the rules of those icons alone.
+std::string UsedIconStyleSheet(const std::string& css, const std::set<std::string>& icons,
+                               const std::string& strSources);
+
+// The characters an icon style sheet's rules show (content:"\f015").
+std::vector<uint32_t> IconCodePoints(const std::string& css);

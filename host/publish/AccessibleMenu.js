@@ -5,36 +5,38 @@
 //   data-label    the navigation landmark's accessible name
 //   data-current  the URL of the page being published (optional)
 // The menu's own markup, classes and click handling stay as they are: this
-// file only adds attributes, one style rule and key handling, and opens and
-// closes sub-menus by clicking their links, so the menu's own slide runs.
-(function ($) {
+// file only adds attributes, classes and key handling, and opens and closes
+// sub-menus by clicking their links, so the menu's own slide runs. It needs
+// no library: the page's sub-menus slide by jQuery or by the lean script, and
+// the page's own jQuery, when it has one, is not the menu's.
+(function () {
     'use strict';
 
     var settings = document.currentScript ? document.currentScript.dataset : {};
     var menu = settings.menu && document.getElementById(settings.menu);
-    if (!$ || !menu)
+    if (!menu)
         return;
-    var $menu = $(menu);
     var OPEN = 'submenu-open';
 
-    // Keyboard users need to see where they are; the menu's own style sheet
-    // turns the outline off. The ring takes the link's text colour, so it
-    // shows on the normal and on the hover background alike.
-    var ring = document.createElement('style');
-    ring.textContent = '#' + settings.menu + ' li a:focus-visible { outline: 2px solid currentColor; ' +
-        'outline-offset: -2px; }';
-    document.head.appendChild(ring);
+    menu.setAttribute('role', 'navigation');
+    menu.setAttribute('aria-label', settings.label || 'Menu');
 
-    $menu.attr({ role: 'navigation', 'aria-label': settings.label || 'Menu' });
+    function subMenuOf(link) {
+        var next = link.nextElementSibling;
+        return next && next.classList.contains('sub-menu') ? next : null;
+    }
 
     // A parent's link only ever opens and closes its sub-menu (the menu's
     // click handler never follows it), so it is announced as a button.
-    var $parents = $menu.find('.item-has-children').children('a');
-    $parents.each(function (n) {
-        var $list = $(this).next('.sub-menu');
-        if (!$list.attr('id'))
-            $list.attr('id', uniqueId(settings.menu + '-sub-' + (n + 1)));
-        $(this).attr({ role: 'button', 'aria-controls': $list.attr('id') });
+    var parents = Array.prototype.slice.call(menu.querySelectorAll('.item-has-children > a'));
+    parents.forEach(function (link, n) {
+        var list = subMenuOf(link);
+        if (!list)
+            return;
+        if (!list.id)
+            list.id = uniqueId(settings.menu + '-sub-' + (n + 1));
+        link.setAttribute('role', 'button');
+        link.setAttribute('aria-controls', list.id);
     });
 
     function uniqueId(base) {
@@ -44,22 +46,35 @@
         return id;
     }
 
-    // The current page's path is open from the start, without a slide. Every
-    // link to it is marked; the path of the first one is opened, so that of
-    // sibling sub-menus at most one stays open, as the menu keeps them.
+    // The sub-menu's link of a list inside the menu, or null at the top.
+    function parentLinkOf(link) {
+        var list = link.parentNode.closest('.sub-menu');
+        if (!list || !menu.contains(list))
+            return null;
+        var previous = list.previousElementSibling;
+        return previous && previous.tagName === 'A' ? previous : null;
+    }
+
+    // The current page's path is open from the start, without a slide, and
+    // marked: the item itself and each of its ancestors' items. Every link to
+    // it is marked; the path of the first one is opened, so that of sibling
+    // sub-menus at most one stays open, as the menu keeps them.
     var current = settings.current ? withoutFragment(settings.current) : null;
     var found = false;
-    $menu.find('a').each(function () {
-        var href = this.getAttribute('href') || '';
+    Array.prototype.forEach.call(menu.querySelectorAll('a'), function (link) {
+        var href = link.getAttribute('href') || '';
         if (!current || href.charAt(0) === '#' || /^\s*javascript:/i.test(href) ||
             withoutFragment(href) !== current)
             return;
-        $(this).attr('aria-current', 'page').addClass('current');
+        link.setAttribute('aria-current', 'page');
+        link.classList.add('current');
         if (found)
             return;
         found = true;
-        for (var p = parentLinkOf(this); p; p = parentLinkOf(p))
-            $(p).addClass(OPEN).next('.sub-menu').show();
+        for (var p = parentLinkOf(link); p; p = parentLinkOf(p)) {
+            p.classList.add(OPEN, 'current-path');
+            subMenuOf(p).style.display = 'block';
+        }
     });
     // The browser may have drawn the arrows already, and would now turn them
     // by their transition: they stand turned at once instead.
@@ -74,41 +89,37 @@
     // aria-expanded follows the class, whoever sets it: a click, a key, or
     // the menu closing a sibling's sub-menu.
     function syncExpanded(link) {
-        link.setAttribute('aria-expanded', String($(link).hasClass(OPEN)));
+        link.setAttribute('aria-expanded', String(link.classList.contains(OPEN)));
     }
-    $parents.each(function () { syncExpanded(this); });
+    parents.forEach(syncExpanded);
     if (window.MutationObserver) {
         var observer = new MutationObserver(function (records) {
             for (var i = 0; i < records.length; ++i)
                 syncExpanded(records[i].target);
         });
-        $parents.each(function () { observer.observe(this, { attributes: true, attributeFilter: ['class'] }); });
-    }
-
-    // The sub-menu's link of a list inside the menu, or null at the top.
-    function parentLinkOf(link) {
-        var $list = $(link).closest('.sub-menu', menu);
-        return $list.length ? $list.prev('a')[0] || null : null;
+        parents.forEach(function (link) {
+            observer.observe(link, { attributes: true, attributeFilter: ['class'] });
+        });
     }
 
     function isParent(link) {
-        return $(link).parent().hasClass('item-has-children');
+        return link.parentNode.classList.contains('item-has-children');
     }
 
     function isOpen(link) {
-        return $(link).hasClass(OPEN);
+        return link.classList.contains(OPEN);
     }
 
     // Visible as the menu's state has it: every enclosing sub-menu is open.
     // (A sub-menu that is sliding shut still shows, but is already closed.)
     function visibleLinks() {
-        return $menu.find('a').filter(function () {
-            for (var p = parentLinkOf(this); p; p = parentLinkOf(p)) {
+        return Array.prototype.filter.call(menu.querySelectorAll('a'), function (link) {
+            for (var p = parentLinkOf(link); p; p = parentLinkOf(p)) {
                 if (!isOpen(p))
                     return false;
             }
             return true;
-        }).get();
+        });
     }
 
     function focus(link) {
@@ -122,6 +133,22 @@
         return links[Math.max(0, Math.min(links.length - 1, i + by))];
     }
 
+    function openOrEnter(link) {
+        if (!isParent(link))
+            return;
+        if (isOpen(link))
+            focus(subMenuOf(link).querySelector('a'));
+        else
+            link.click();
+    }
+
+    function closeOrLeave(link) {
+        if (isParent(link) && isOpen(link))
+            link.click();
+        else
+            focus(parentLinkOf(link));
+    }
+
     var keys = {
         ' ': function (link) {
             if (!isParent(link))
@@ -130,20 +157,10 @@
         },
         ArrowDown: function (link) { focus(step(link, 1)); },
         ArrowUp: function (link) { focus(step(link, -1)); },
-        ArrowRight: function (link) {
-            if (!isParent(link))
-                return;
-            if (isOpen(link))
-                focus($(link).next('.sub-menu').find('a')[0]);
-            else
-                link.click();
-        },
-        ArrowLeft: function (link) {
-            if (isParent(link) && isOpen(link))
-                link.click();
-            else
-                focus(parentLinkOf(link));
-        },
+        // The arrow that points into the text opens: in a right-to-left
+        // menu that is the left one.
+        ArrowRight: function (link, rtl) { (rtl ? closeOrLeave : openOrEnter)(link); },
+        ArrowLeft: function (link, rtl) { (rtl ? openOrEnter : closeOrLeave)(link); },
         Home: function () { focus(visibleLinks()[0]); },
         End: function () {
             var links = visibleLinks();
@@ -161,11 +178,14 @@
 
     // Enter is left to the browser: on a leaf it follows the link, on a
     // parent it clicks, and the menu's handler toggles. Tab is left alone.
-    $menu.on('keydown', 'a', function (event) {
+    menu.addEventListener('keydown', function (event) {
+        var link = event.target.closest ? event.target.closest('a') : null;
         var action = keys[event.key];
-        if (!action || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
+        if (!link || !menu.contains(link) || !action || event.altKey || event.ctrlKey || event.metaKey ||
+            event.shiftKey)
             return;
-        if (action(this) !== false)
+        var rtl = window.getComputedStyle(link).direction === 'rtl';
+        if (action(link, rtl) !== false)
             event.preventDefault();
     });
 
@@ -179,4 +199,4 @@
         var hash = resolved.indexOf('#');
         return hash < 0 ? resolved : resolved.slice(0, hash);
     }
-})(window.jQuery);
+})();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 const char kAccessibleScriptName[] = "tresslin-accessible.js";
+const char kLeanScriptName[] = "tresslin-lean.js";
 
 namespace {
 
@@ -27,25 +28,55 @@ std::string AccessibleScriptElement(const PageParts& parts, const std::string& s
     return element + "></script>\r\n";
 }
 
-// The resource links and the style element, which stand in the head.
+// The style element, which stands in the head: the icons' rules (inline, so
+// that the page's first paint waits for no other file), the module's style
+// sheet, the breakpoint rules and the host's. With --accessible a script
+// marks the page as one whose scripts run before the menu shows, so that the
+// style sheet hides closed sub-menus only then.
 std::string HeadParts(const PageParts& parts, const std::string& strName)
 {
     std::string head;
-    for (const std::string& sheet : parts.styleSheets)
-        head += "<link rel=\"stylesheet\" href=\"" + sheet + "\">\r\n";
-    for (const std::string& script : parts.scripts)
-        head += "<script src=\"" + script + "\"></script>\r\n";
-    head += "<style>\r\n" + ReplaceId(parts.strCSS, strName);
+    if (parts.accessible.bOn)
+        head += "<script>document.documentElement.classList.add('tresslin-js');</script>\r\n";
+    head += "<style>\r\n" + parts.strIconCSS + ReplaceId(parts.strCSS, strName);
     for (const auto& [nMaxWidth, rule] : parts.breakpointRules)
         head += "@media (max-width: " + std::to_string(nMaxWidth) + "px)\r\n{\r\n" + ReplaceId(rule, strName) + "}\r\n";
+    head += parts.strHostCSS;
     return head + "</style>\r\n";
 }
 
-// The scripts that end the body.
+// A script element of the menu's, with its attributes after the source.
+// When it cannot load, the sub-menus are left to the style sheet's no-script
+// form, where every item shows.
+std::string ScriptElement(const std::string& strSource, const std::string& strAttributes, const PageParts& parts)
+{
+    std::string element = "<script src=\"" + strSource + "\"" + strAttributes;
+    if (parts.accessible.bOn)
+        element += " onerror=\"document.documentElement.classList.remove('tresslin-js')\"";
+    return element + "></script>\r\n";
+}
+
+// The scripts that end the body, after the page's own: the library scripts
+// and the module's ready script (or the lean page's script), then the
+// accessibility script. The menu's jQuery replaces the globals while it
+// loads; when the page had a jQuery of its own, noConflict(true) gives the
+// page back its jQuery, $ and plugins, and the ready script runs with the
+// menu's copy. A page without one keeps the menu's jQuery as its global.
 std::string BodyEndParts(const PageParts& parts, const std::string& strName)
 {
-    std::string end = "<script>\r\n$(document).ready(function()\r\n{\r\n" + ReplaceId(parts.strScript, strName) +
-                      "});\r\n</script>\r\n";
+    std::string end;
+    if (parts.lean.bOn) {
+        end += ScriptElement(parts.strLeanScript,
+                             " data-menu=\"" + strName + "\" data-duration=\"" + std::to_string(parts.lean.nDuration) +
+                                 "\" data-easing=\"" + AttributeValue(parts.lean.strEasing) + "\"",
+                             parts);
+    } else {
+        for (const std::string& script : parts.scripts)
+            end += ScriptElement(script, "", parts);
+        end += "<script>\r\n(function($)\r\n{\r\nif (!$)\r\n   return;\r\nif (!window.jQuery)\r\n   window.jQuery = "
+               "window.$ = $;\r\n$(document).ready(function()\r\n{\r\n" +
+               ReplaceId(parts.strScript, strName) + "});\r\n})(window.jQuery && window.jQuery.noConflict(true));\r\n</script>\r\n";
+    }
     if (parts.accessible.bOn)
         end += AccessibleScriptElement(parts, strName);
     return end;

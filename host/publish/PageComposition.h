@@ -20,20 +20,35 @@ struct AccessibleSettings {
     std::string strCurrent; // the URL of the page being published; empty: none
 };
 
-// The script's bytes (host/publish/AccessibleMenu.js), and its name beside the page.
+// The host's page scripts, minified by the build, and their names beside the
+// page: the accessibility script (host/publish/AccessibleMenu.js) and the lean
+// page's script (host/publish/LeanMenu.js).
 extern const std::string_view kAccessibleScript;
 extern const char kAccessibleScriptName[];
+extern const std::string_view kLeanScript;
+extern const char kLeanScriptName[];
+
+// --lean: the host's script slides the menu in place of jQuery, the effects
+// script and the module's ready script.
+struct LeanSettings {
+    bool bOn = false;
+    int nDuration = 0;      // milliseconds; 0: no slide
+    std::string strEasing;  // as the module's ready script names it
+};
 
 // What the page holds besides its own text ($ID$ not yet replaced).
 struct PageParts {
-    std::vector<std::string> styleSheets; // links as the page writes them, in order
-    std::vector<std::string> scripts;
+    std::string strIconCSS; // the icon font's rules, its files linked from the page's folder; empty: none
+    std::vector<std::string> scripts;     // the library scripts, loaded at the end of the body
     CString strCSS;
     std::vector<std::pair<int32_t, CString>> breakpointRules; // maximum width, rule
+    std::string strHostCSS; // the host's own rules, after the module's ($ID$ replaced)
     CString strHtml;
     CString strScript;
     AccessibleSettings accessible;
     std::string strAccessibleScript = kAccessibleScriptName; // its link from the page
+    LeanSettings lean;
+    std::string strLeanScript = kLeanScriptName; // its link from the page
     std::string strTitle; // markup; empty: the menu's name
     std::string strLanguage; // a page of its own's lang; empty: "en" with --accessible, else none
 };

@@ -6,6 +6,8 @@
 #include "host/files/HostError.h"
 #include "host/files/StagedFolder.h"
 #include "host/publish/PlanChecks.h"
+#include "host/module/FontSubset.h"
+#include "host/publish/AccessibleStyle.h"
 #include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
 #include "model/Links.h"
@@ -15,6 +17,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,37 +90,56 @@ void RefuseFolderLinks(const fs::path& out, const std::string& strPath)
 }
 
 // The files every page links: the resources the module names (the icon
-// font with its style sheet), the font files the resources hold, and the
-// accessibility script; read before anything is written.
+// font with its subset or woff2 form, its rules put in the page), the font
+// files the resources hold, and the host's page scripts; read before
+// anything is written.
 struct PageFiles {
     std::vector<std::pair<std::string, std::string>> files; // published name, bytes
-    std::vector<std::string> styleSheets;
+    std::string strIconCSS; // the icons' rules, for a page in the folder itself
     std::vector<std::string> scripts;
 };
 
 // The module's resources, each with its bytes; raises InputError for a name
-// that is no file name and for a resource the resources lack.
-void ReadResources(COrvaneExtension& object, const Resources& resources, PageFiles& pageFiles)
+// that is no file name and for a resource the resources lack. The lean
+// page's script does the library scripts' work: they are left out.
+void ReadResources(COrvaneExtension& object, const Resources& resources, bool bLean, PageFiles& pageFiles)
 {
     CStringArray resourceNames;
     object.IncludeResource(resourceNames);
+    auto read = [&resources](const std::string& name) {
+        std::optional<std::string> bytes = resources.Read(name);
+        if (!bytes)
+            throw InputError(resources.Origin(), "the web resource " + name + " is missing");
+        return std::move(*bytes);
+    };
     for (const std::string& name : Names(resourceNames)) {
         if (!IsPlainFileName(name))
             throw InputError("the module", "names a resource that is not a file name: \"" + name + "\"");
-        std::vector<std::string> published{name};
-        if (name == kIconFont)
-            published.push_back(kIconStyleSheet);
-        for (const std::string& file : published) {
-            std::optional<std::string> bytes = resources.Read(file);
-            if (!bytes)
-                throw InputError(resources.Origin(), "the web resource " + file + " is missing");
-            if (file == kIconStyleSheet)
-                *bytes = RewriteIconStyleSheet(*bytes, kIconFont);
-            pageFiles.files.emplace_back(file, std::move(*bytes));
-            if (EndsWith(file, ".js"))
-                pageFiles.scripts.push_back(file);
-            else if (EndsWith(file, ".css"))
-                pageFiles.styleSheets.push_back(file);
+        if (bLean && EndsWith(name, ".js"))
+            continue;
+        pageFiles.files.emplace_back(name, read(name));
+        if (EndsWith(name, ".js"))
+            pageFiles.scripts.push_back(name);
+        if (name != kIconFont)
+            continue;
+        // The page's icon font is a subset of the menu's icons, inline,
+        // where the build can cut one, else the woff2 form where the
+        // resources have it, the TrueType file behind it (which the module
+        // names, so it is always copied); the page holds the rules of the
+        // icons the menu shows, from the package's style sheet.
+        const std::string css = read(kIconStyleSheet);
+        const std::set<std::string> icons = IconsInMarkup(WideToUtf8(object.GetHtml(_T(""))));
+        const std::optional<std::string> subset =
+            SubsetFont(pageFiles.files.back().second, IconCodePoints(UsedIconStyleSheet(css, icons, "")));
+        std::optional<std::string> woff2 = subset ? std::nullopt : resources.Read(kIconFontWoff2);
+        const std::string sources = IconFontSources(subset, woff2.has_value());
+        if (woff2)
+            pageFiles.files.emplace_back(kIconFontWoff2, std::move(*woff2));
+        // Its lines end as the page's do, in CR LF.
+        for (char c : UsedIconStyleSheet(css, icons, sources)) {
+            if (c == '\n' && (pageFiles.strIconCSS.empty() || pageFiles.strIconCSS.back() != '\r'))
+                pageFiles.strIconCSS += '\r';
+            pageFiles.strIconCSS += c;
         }
     }
 }
@@ -127,7 +150,9 @@ PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& setting
     PageFiles pageFiles;
     if (settings.accessible.bOn)
         pageFiles.files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
-    ReadResources(object, settings.resources, pageFiles);
+    if (settings.bLean)
+        pageFiles.files.emplace_back(kLeanScriptName, std::string(kLeanScript));
+    ReadResources(object, settings.resources, settings.bLean, pageFiles);
     // Font families are the visitor's system fonts unless the resources hold
     // a file of that name.
     CStringArray fontNames;
@@ -268,12 +293,45 @@ void CopyLinkedFiles(COrvaneExtension& object, StagedFolder& folder, const MenuL
         folder.Adopt(linked.first);
 }
 
+MenuLook LookOf(const COrvaneExtension& object)
+{
+    return {object.m_clrText,      object.m_clrBackground, object.m_clrTextHover, object.m_clrBackgroundHover,
+            object.m_nPaddingLeft, object.m_nPaddingRight};
+}
+
+// The slide that the module's ready script asks jQuery for, read from the
+// script itself ("slideToggle(DURATION,'EASING')"), so that the lean page's
+// slide is the one the module writes.
+LeanSettings LeanSlide(const CString& strReadyScript)
+{
+    LeanSettings lean;
+    lean.bOn = true;
+    const std::string script = WideToUtf8(strReadyScript);
+    const std::string call = "slideToggle(";
+    size_t at = script.find(call);
+    const size_t comma = at == std::string::npos ? at : script.find(',', at);
+    if (comma == std::string::npos)
+        return lean;
+    at += call.size();
+    lean.nDuration = std::atoi(script.substr(at, comma - at).c_str());
+    const size_t open = script.find('\'', comma);
+    const size_t close = open == std::string::npos ? open : script.find('\'', open + 1);
+    if (close != std::string::npos)
+        lean.strEasing = script.substr(open + 1, close - open - 1);
+    return lean;
+}
+
 // The style sheet, the script and the breakpoint rules hang on the settings
-// alone: they are asked for once, for every page.
+// alone: they are asked for once, for every page, and with them the host's
+// own rules and the lean page's slide.
 void ReadSettingsTexts(COrvaneExtension& object, const PublishSettings& settings, PageParts& parts)
 {
     parts.strCSS = object.GetCSS();
     parts.strScript = object.GetDocumentReadyScript();
+    if (settings.bLean)
+        parts.lean = LeanSlide(parts.strScript);
+    if (settings.accessible.bOn)
+        parts.strHostCSS = AccessibleRules(LookOf(object), settings.strName);
     // Where several media queries apply, the last rule wins: the widest come
     // first, so that the narrowest breakpoint that applies is the one seen.
     auto breakpoints = settings.breakpoints;
@@ -289,13 +347,16 @@ void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, cons
                   const PageFiles& pageFiles, int nDepth, PageParts& parts)
 {
     const std::string prefix = UpFolders(nDepth);
-    parts.styleSheets.clear();
-    for (const std::string& sheet : pageFiles.styleSheets)
-        parts.styleSheets.push_back(prefix + sheet);
+    // The only links of the icons' rules are the font rule's.
+    parts.strIconCSS = pageFiles.strIconCSS;
+    for (size_t at = parts.strIconCSS.find("url('"); !prefix.empty() && at != std::string::npos;
+         at = parts.strIconCSS.find("url('", at + 5 + prefix.size()))
+        parts.strIconCSS.insert(at + 5, prefix);
     parts.scripts.clear();
     for (const std::string& script : pageFiles.scripts)
         parts.scripts.push_back(prefix + script);
     parts.strAccessibleScript = prefix + kAccessibleScriptName;
+    parts.strLeanScript = prefix + kLeanScriptName;
     // The site gives its url as attribute text: decoded here, it is encoded
     // once more as the script's attribute.
     if (settings.accessible.strCurrent.empty()) {

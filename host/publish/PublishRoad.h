@@ -25,6 +25,7 @@ struct PublishSettings {
     Resources resources;
     AccessibleSettings accessible; // strCurrent given: the current page of every page
     std::string strMenuName = "the menu"; // what messages call the menu
+    bool bLean = false; // the host's script in place of jQuery, the effects script and the ready script
 };
 
 // One page the road writes.

@@ -4,15 +4,14 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-    anchor, assertClean, click, item, keepArtifact, launchBrowser, openPage, publish, repository, scratch,
-    slidesDone, tresslin, visibleTexts,
+    anchor, assertClean, audit, click, item, keepArtifact, launchBrowser, openPage, publish, repository, scratch,
+    siteMenu, slidesDone, tresslin, visibleTexts,
 } from './support.mjs';
 
-const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+import { minified } from '../../host/publish/build-page-files.mjs';
 
 let browser;
 let work;
@@ -89,12 +88,13 @@ test('the menu is a named landmark; parent links control their sub-lists; the pa
         }
     });
 
-test('the published script is the source file, and the page without the option does not load it', () => {
+test('the published script is the source file minified, and the page without the option does not load it', async () => {
     const withOption = publish(work.folder(), null, { accessible: true }).site;
     const without = publish(work.folder(), null).site;
     assert.deepEqual(readdirSync(withOption).sort(), [...readdirSync(without), 'tresslin-accessible.js'].sort());
-    assert.deepEqual(readFileSync(join(withOption, 'tresslin-accessible.js')),
-        readFileSync(join(repository, 'host', 'publish', 'AccessibleMenu.js')));
+    const source = join(repository, 'host', 'publish', 'AccessibleMenu.js');
+    assert.equal(readFileSync(join(withOption, 'tresslin-accessible.js'), 'utf8'),
+        await minified(readFileSync(source, 'utf8'), source));
     const plain = readFileSync(join(without, 'index.html'), 'utf8');
     for (const absent of ['tresslin-accessible', 'lang=', '<main>', '<h1', 'role=', 'aria-'])
         assert.equal(plain.includes(absent), false, absent);
@@ -236,18 +236,6 @@ test('Enter follows a leaf, and Tab keeps the page order', async () => {
 });
 
 // A menu whose third level links pages of a site.
-const siteMenu = {
-    items: [
-        item('Home', { url: 'index.html' }),
-        item('Blog', { url: 'blog.html' }, [
-            item('Design', {}, [item('Colour', { url: 'blog/colour.html' }), item('Type', { url: 'blog/type.html' })]),
-            item('Code', {}, [item('Tests', { url: 'blog/tests.html' })]),
-        ]),
-        item('Work', {}, [item('Posters', { url: 'work/posters.html' })]),
-        item('Contact', { url: 'contact.html' }),
-    ],
-};
-
 function siteWithCurrent(url) {
     return `<site><page name="Home" url="index.html"><page name="Blog" url="blog.html">
         <page name="Type" url="${url}" current_page="true"/></page></page></site>`;
@@ -335,14 +323,6 @@ test("the focus ring is a 2 px inset outline in the link's text colour, for the 
         await context.close();
     }
 });
-
-async function audit(page) {
-    await page.addScriptTag({ path: axeScript });
-    return page.evaluate(async () => {
-        const results = await window.axe.run(document);
-        return results.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.length }));
-    });
-}
 
 test('the audit finds no violation on the accessible page, closed and open', async (t) => {
     const record = {};

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
+import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -41,7 +42,7 @@ export function scratch(prefix) {
     };
 }
 
-function run(args) {
+export function run(args) {
     try {
         return execFileSync(tresslin, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
     } catch (error) {
@@ -52,8 +53,8 @@ function run(args) {
 // Publishes a menu into dir/site and returns the page's file URL. `menu` is
 // the JSON form of the host tool's import, or null for a new object's menu.
 // Options: name, breakpoints ("ID:MAXWIDTH,..."), folders (table lines),
-// accessible (true for --accessible), current (--current URL), site (the text
-// of a site-structure file).
+// accessible (true for --accessible), lean (true for --lean), current
+// (--current URL), site (the text of a site-structure file).
 export function publish(dir, menu, options = {}) {
     const record = join(dir, 'menu.bin');
     if (menu === null) {
@@ -76,6 +77,8 @@ export function publish(dir, menu, options = {}) {
     }
     if (options.accessible)
         args.push('--accessible');
+    if (options.lean)
+        args.push('--lean');
     if (options.current)
         args.push('--current', options.current);
     if (options.site) {
@@ -85,6 +88,30 @@ export function publish(dir, menu, options = {}) {
     }
     const printed = run(args).trim();
     return { site, page: pathToFileURL(printed).href };
+}
+
+// Publishes a whole site into dir/site from pages, a list of [name, path,
+// text] (the page's file under SRC and its markup; each becomes a page of the
+// site structure, in order), with extra files ([path, bytes]) beside them,
+// and returns the folder. Options as for publish: accessible, lean.
+export function publishSite(dir, menu, pages, files = [], options = {}) {
+    const source = join(dir, 'pages');
+    for (const [path, bytes] of [...pages.map(([, path, text]) => [path, text]), ...files]) {
+        mkdirSync(dirname(join(source, path)), { recursive: true });
+        writeFileSync(join(source, path), bytes);
+    }
+    writeFileSync(join(dir, 'site.xml'), '<site>\n' +
+        pages.map(([name, path]) => `  <page name="${name}" url="./${path}"/>\n`).join('') + '</site>\n');
+    writeFileSync(join(dir, 'menu.json'), JSON.stringify(menu));
+    run(['import', join(dir, 'menu.json'), join(dir, 'menu.bin')]);
+    const site = join(dir, 'site');
+    const args = ['publish', join(dir, 'menu.bin'), '--site', join(dir, 'site.xml'), '--pages', source, '--out', site];
+    if (options.accessible)
+        args.push('--accessible');
+    if (options.lean)
+        args.push('--lean');
+    run(args);
+    return site;
 }
 
 // One browser for a test file. Each page refuses every request that is not a
@@ -97,12 +124,16 @@ export async function launchBrowser() {
     return chromium.launch({ executablePath: findOnPath('chromium'), headless: true, args });
 }
 
-export async function openPage(browser, url, viewport = { width: 480, height: 900 }) {
-    const context = await browser.newContext({ viewport, offline: true });
+// contextOptions go to the browser context (javaScriptEnabled: false, for
+// one); `refuse`, when given, says which local files fail to load.
+export async function openPage(browser, url, viewport = { width: 480, height: 900 }, contextOptions = {}, refuse = null) {
+    const context = await browser.newContext({ viewport, offline: true, ...contextOptions });
     const page = await context.newPage();
     const problems = { refused: [], errors: [] };
     await context.route('**/*', (route) => {
         const requested = route.request().url();
+        if (refuse && refuse(requested))
+            return route.abort();
         if (requested.startsWith('file:'))
             return route.continue();
         problems.refused.push(requested);
@@ -118,9 +149,11 @@ export async function openPage(browser, url, viewport = { width: 480, height: 90
     return { page, context, problems };
 }
 
-// Waits until no jQuery animation runs on the page.
+// Waits until no slide runs on the page: jQuery's slide and the lean page's
+// both hold a sub-menu's overflow hidden while it moves, and only then.
 export async function slidesDone(page) {
-    await page.waitForFunction(() => window.jQuery && window.jQuery(':animated').length === 0);
+    await page.waitForFunction(() => [...document.querySelectorAll('.sub-menu')].every((list) =>
+        list.style.overflow !== 'hidden'));
 }
 
 export function keepArtifact(name) {
@@ -159,4 +192,30 @@ export function assertClean(problems) {
 export async function click(page, text) {
     await anchor(page, text).click();
     await slidesDone(page);
+}
+
+// A menu over three levels whose items link pages of a site, two of them
+// in a folder.
+export const siteMenu = {
+    items: [
+        item('Home', { url: 'index.html' }),
+        item('Blog', { url: 'blog.html' }, [
+            item('Design', {}, [item('Colour', { url: 'blog/colour.html' }), item('Type', { url: 'blog/type.html' })]),
+            item('Code', {}, [item('Tests', { url: 'blog/tests.html' })]),
+        ]),
+        item('Work', {}, [item('Posters', { url: 'work/posters.html' })]),
+        item('Contact', { url: 'contact.html' }),
+    ],
+};
+
+const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// axe's violations on the page: each rule's id, impact and the number of
+// elements it found.
+export async function audit(page) {
+    await page.addScriptTag({ path: axeScript });
+    return page.evaluate(async () => {
+        const results = await window.axe.run(document);
+        return results.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.length }));
+    });
 }

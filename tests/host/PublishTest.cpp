@@ -9,6 +9,10 @@
 #include "framework/base/Convert.h"
 #include "host/files/TextEncoding.h"
 
+#include "host/module/FontSubset.h"
+#include "host/module/Resources.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -62,35 +66,41 @@ TEST_F(HostToolTest, PublishWritesACompletePage)
 
     std::string page = Read("site/index.html");
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n", 0), 0u);
-    EXPECT_NE(page.find("<title>nav</title>\r\n"
-                        "<link rel=\"stylesheet\" href=\"font-awesome.min.css\">\r\n"
-                        "<script src=\"jquery-1.11.1.min.js\"></script>\r\n"
-                        "<script src=\"jquery.ui.effect.min.js\"></script>\r\n"
-                        "<style>\r\n"),
+    // The icons' rules stand in the style element, before the module's.
+    EXPECT_NE(page.find("<title>nav</title>\r\n<style>\r\n"
+                        "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.ttf') format('truetype');"
+                        "font-weight:normal;font-style:normal;font-display:block}\r\n.fa{x}\r\n.nav\r\n"),
               std::string::npos);
     // The widest media query first, so that the narrowest one that applies wins.
     EXPECT_NE(page.find("@media (max-width: 1200px)\r\n{\r\n#nav\r\n{\r\n   font-size: 13px;\r\n}\r\n}\r\n"
                         "@media (max-width: 768px)\r\n{\r\n#nav\r\n{\r\n   font-size: 19px;\r\n}\r\n}\r\n"
                         "</style>\r\n</head>\r\n<body>\r\n<div id=\"nav\" class=\"nav\">\r\n"),
               std::string::npos);
-    EXPECT_NE(page.find("<script>\r\n$(document).ready(function()\r\n{\r\n   $('.nav "), std::string::npos);
-    const std::string end = "\r\n});\r\n</script>\r\n</body>\r\n</html>\r\n";
+    // The library scripts end the body, and the ready script runs with the
+    // menu's jQuery, the page's own given back.
+    EXPECT_NE(page.find("</div>\r\n<script src=\"jquery-1.11.1.min.js\"></script>\r\n"
+                        "<script src=\"jquery.ui.effect.min.js\"></script>\r\n"
+                        "<script>\r\n(function($)\r\n{\r\nif (!$)\r\n   return;\r\nif (!window.jQuery)\r\n"
+                        "   window.jQuery = window.$ = $;\r\n$(document).ready(function()\r\n{\r\n   $('.nav "),
+              std::string::npos);
+    const std::string end = "\r\n});\r\n})(window.jQuery && window.jQuery.noConflict(true));\r\n</script>\r\n"
+                            "</body>\r\n</html>\r\n";
     EXPECT_EQ(page.substr(page.size() - end.size()), end);
     EXPECT_EQ(page.find("$ID$"), std::string::npos);
 
     const std::vector<std::string> expectedLinks = {
-        "font-awesome.min.css",      "javascript:history.back()", "javascript:window.close()",
-        "javascript:window.print()", "javascript:location.reload()", "up.html", "deep.html", "after.html",
-        "before.html",               "mailto:x@example.com",      "smartlink://Back",
+        "javascript:history.back()", "javascript:window.close()", "javascript:window.print()",
+        "javascript:location.reload()", "up.html", "deep.html", "after.html", "before.html",
+        "mailto:x@example.com", "smartlink://Back",
     };
     EXPECT_EQ(Links(page), expectedLinks);
 
     EXPECT_EQ(Read("site/jquery-1.11.1.min.js"), "/*jq*/");
     EXPECT_EQ(Read("site/jquery.ui.effect.min.js"), "/*fx*/");
     EXPECT_EQ(Read("site/fontawesome-webfont.ttf"), "TTF");
-    EXPECT_EQ(Read("site/font-awesome.min.css"),
-              "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.ttf') format('truetype');"
-              "font-weight:normal;font-style:normal}\n/*fa*/.fa{x}");
+    // Resources without the woff2 file: the TrueType file alone.
+    EXPECT_FALSE(Exists("site/fontawesome-webfont.woff2"));
+    EXPECT_FALSE(Exists("site/font-awesome.min.css"));
 }
 
 // A menu that links one relation alone still has the site walked for it:
@@ -156,12 +166,117 @@ TEST_F(HostToolTest, PublishFindsTheInstalledResources)
     if (result.nExitCode == 1 && result.err.find("is missing") != std::string::npos)
         GTEST_SKIP() << "the npm resources are not installed: " << result.err;
     EXPECT_SUCCESS(result);
-    for (const char* name : {"jquery-1.11.1.min.js", "jquery.ui.effect.min.js", "fontawesome-webfont.ttf",
-                             "font-awesome.min.css"})
+    for (const char* name : {"jquery-1.11.1.min.js", "jquery.ui.effect.min.js", "fontawesome-webfont.ttf"})
         EXPECT_GT(Read(std::string("site/") + name).size(), 1000u) << name;
-    // The effects script as a browser loads it: without the line that needs Node.
-    EXPECT_EQ(Read("site/jquery.ui.effect.min.js").find("require("), std::string::npos);
-    EXPECT_EQ(Read("site/font-awesome.min.css").find("../fonts/"), std::string::npos);
+    // The effects script as a browser loads it: without the line that needs
+    // Node, minified (its 1,290 lines are a few dozen), its licence kept.
+    const std::string effects = Read("site/jquery.ui.effect.min.js");
+    EXPECT_EQ(effects.find("require("), std::string::npos);
+    EXPECT_LT(std::count(effects.begin(), effects.end(), '\n'), 60);
+    EXPECT_EQ(effects.rfind("/*!\n * jQuery UI Effects 1.10.4\n", 0), 0u);
+    // The icon style sheet: the subset of the shown icons where the build
+    // cuts one, else the woff2 file first; of the icons' rules only the one shown.
+    const std::string css = Read("site/index.html");
+    EXPECT_FALSE(Exists("site/font-awesome.min.css"));
+    EXPECT_EQ(css.find("../fonts/"), std::string::npos);
+    if (CanSubsetFonts()) {
+        const size_t at = css.find("src:url(data:font/ttf;base64,");
+        const size_t end = css.find(") format('truetype');font-weight:normal;font-style:normal;font-display:block}", at);
+        ASSERT_NE(end, std::string::npos);
+        // A few glyphs: a few kilobytes, not the whole font's 150.
+        EXPECT_GT(end - at, 300u);
+        EXPECT_LT(end - at, 6000u);
+        EXPECT_FALSE(Exists("site/fontawesome-webfont.woff2"));
+    } else {
+        EXPECT_GT(Read("site/fontawesome-webfont.woff2").size(), 1000u);
+        EXPECT_NE(css.find("src:url('fontawesome-webfont.woff2') format('woff2'),url('fontawesome-webfont.ttf') "
+                           "format('truetype');font-weight:normal;font-style:normal;font-display:block}"),
+                  std::string::npos);
+    }
+    EXPECT_NE(css.find(".fa-home:before{content:\"\\f015\"}"), std::string::npos);
+    EXPECT_EQ(css.find(".fa-glass"), std::string::npos);
+
+}
+
+// --lean: the host's script in place of the library scripts and the ready
+// script, with the slide the module's ready script names; the icon font stays.
+TEST_F(HostToolTest, LeanPublishLoadsTheHostsScriptAlone)
+{
+    WriteResources(*this);
+    struct Case {
+        const char* menu;
+        const char* element;
+    } cases[] = {
+        {R"({"easing": 7, "duration": 300, "items": [{"text": "A", "icon": "home"}]})",
+         "<script src=\"tresslin-lean.js\" data-menu=\"tresslin1\" data-duration=\"300\" data-easing=\"easeOutCubic\">"
+         "</script>\r\n</body>"},
+        {R"({"animation": 0, "easing": 1, "items": [{"text": "A", "icon": "home"}]})",
+         "<script src=\"tresslin-lean.js\" data-menu=\"tresslin1\" data-duration=\"0\" data-easing=\"swing\">"
+         "</script>\r\n</body>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        std::filesystem::remove_all(m_dir / "site");
+        Write("menu.json", c.menu);
+        EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+        EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res", "--lean"}));
+        const std::string page = Read("site/index.html");
+        EXPECT_NE(page.find(c.element), std::string::npos);
+        EXPECT_EQ(page.find("jquery"), std::string::npos);
+        EXPECT_EQ(page.find("$(document)"), std::string::npos);
+        EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
+        EXPECT_FALSE(Exists("site/jquery.ui.effect.min.js"));
+        EXPECT_TRUE(Exists("site/fontawesome-webfont.ttf"));
+        EXPECT_GT(Read("site/tresslin-lean.js").size(), 1000u);
+    }
+}
+
+// The icon style sheet a page links keeps the licence, the base rule and
+// the rules of the icons shown, an alias's selector among them alone.
+TEST(IconStyleSheetTest, KeepsOnlyTheRulesOfTheIconsShown)
+{
+    const std::string css = "/*!\n * licence\n */@font-face{font-family:'X';src:url('../fonts/x.eot')}"
+                            ".fa{display:inline-block}.fa-lg{font-size:2em}@keyframes fa-spin{0%{a:b}100%{a:c}}"
+                            ".fa-glass:before{content:\"\\f000\"}.fa-remove:before,.fa-close:before,"
+                            ".fa-times:before{content:\"\\f00d\"}.fa-home:before{content:\"\\f015\"}"
+                            ".sr-only{position:absolute}";
+    const std::string font = "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.ttf') "
+                             "format('truetype');font-weight:normal;font-style:normal;font-display:block}\n";
+    struct Case {
+        std::string html;
+        std::string expected;
+    } cases[] = {
+        {"", "/*!\n * licence\n */\n" + font + ".fa{display:inline-block}\n"},
+        {"<i class=\"fa fa-home panel-icon\">", "/*!\n * licence\n */\n" + font +
+                                                       ".fa{display:inline-block}.fa-home:before{content:\"\\f015\"}\n"},
+        {"<i class=\"fa fa-close panel-icon\"><i class=\"fa fa-home panel-icon\"><i class=\"fa fa-close panel-icon\">",
+         "/*!\n * licence\n */\n" + font +
+             ".fa{display:inline-block}.fa-close:before{content:\"\\f00d\"}.fa-home:before{content:\"\\f015\"}\n"},
+        {"<i class=\"fa fa-nosuch panel-icon\">", "/*!\n * licence\n */\n" + font + ".fa{display:inline-block}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(UsedIconStyleSheet(css, IconsInMarkup(c.html), IconFontSources(std::nullopt, false)), c.expected);
+    }
+    EXPECT_EQ(UsedIconStyleSheet(".fa{a:b}", {}, IconFontSources(std::nullopt, true)),
+              "@font-face{font-family:'FontAwesome';src:url('fontawesome-webfont.woff2') format('woff2'),"
+              "url('fontawesome-webfont.ttf') format('truetype');font-weight:normal;font-style:normal;"
+              "font-display:block}\n.fa{a:b}\n");
+    // A subset's bytes inline, in base64 with its padding.
+    const struct {
+        std::string bytes;
+        const char* url;
+    } subsets[] = {
+        {"", "url(data:font/ttf;base64,) format('truetype')"},
+        {"M", "url(data:font/ttf;base64,TQ==) format('truetype')"},
+        {"Ma", "url(data:font/ttf;base64,TWE=) format('truetype')"},
+        {"Man", "url(data:font/ttf;base64,TWFu) format('truetype')"},
+        {std::string("\0\xff\xfe\x01", 4), "url(data:font/ttf;base64,AP/+AQ==) format('truetype')"},
+    };
+    for (const auto& subset : subsets)
+        EXPECT_EQ(IconFontSources(subset.bytes, true), subset.url);
+    EXPECT_EQ(IconCodePoints(".fa-a:before{content:\"\\f015\"}.fa-b:before{content:\"\\F0E0\"}.fa-c{content:\"x\"}"),
+              (std::vector<uint32_t>{0xf015, 0xf0e0}));
 }
 
 // A project from someone else cannot put markup or script into the page: the
@@ -236,7 +351,7 @@ namespace fs = std::filesystem;
 
 // The build tree's resource list may name files of node_modules only: a path
 // that is absolute, climbs out or goes out through a link is refused.
-TEST(Resources, ManifestPathsStayInsideNodeModules)
+TEST(ResourcesTest, ManifestPathsStayInsideNodeModules)
 {
     const fs::path dir = fs::temp_directory_path() / "tresslin-manifest-paths";
     fs::remove_all(dir);

@@ -335,7 +335,7 @@ TEST_F(HostToolTest, SitePagesTakeTheMenuOnlyInMarkup)
     EXPECT_EQ(result.nExitCode, 0);
     EXPECT_NE(result.err.find(Native("pages/a.html") + ": more than one <!-- tresslin-menu --> marker; the menu goes at the first\n"),
               std::string::npos);
-    EXPECT_NE(Read("site/a.html").find("</div>\r\n<!--tresslin-menu--><script>"), std::string::npos);
+    EXPECT_NE(Read("site/a.html").find("</div>\r\n<!--tresslin-menu--><script src=\"jquery-1.11.1.min.js\">"), std::string::npos);
 }
 
 // Each page is the current page of its own publish: its special links
@@ -496,8 +496,9 @@ TEST_F(HostToolTest, LinkedFilesNamedLikeThePagesOwnFilesAreRefused)
     EXPECT_EQ(Read("site/files/style.css"), "linked");
 }
 
-// A folder of the table that holds "#", "%" or "?" is written into the link
-// as a name is, so the link reaches the folder the copy goes to.
+// A folder of the table that holds "#" or "%" is written into the link as a
+// name is, so the link reaches the folder the copy goes to. ("?", which no
+// Windows name may hold, is in the unit table of the links.)
 TEST_F(HostToolTest, LinkedFileFoldersAreEncodedLikeNames)
 {
     WriteResources(*this);
@@ -506,15 +507,15 @@ TEST_F(HostToolTest, LinkedFileFoldersAreEncodedLikeNames)
     const std::string link = "file://" + (m_dir / "linked" / "guide.pdf").generic_string();
     Write("menu.json", R"({"items": [{"text": "Guide", "url": ")" + link + R"("}]})");
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
-    Write("folders.txt", "pdf|docs#1 100%?\n");
+    Write("folders.txt", "pdf|docs#1 100%\n");
     fs::create_directories(m_dir / "pages/blog");
     Write("pages/blog/post.html", kMarkedPage);
     Write("site.xml", R"(<site><page name="Post" url="blog/post.html"/></site>)");
     std::vector<std::string> args = Publish();
     args.insert(args.end(), {"--folders", "folders.txt", "--quiet"});
     EXPECT_SUCCESS(Run(args));
-    EXPECT_EQ(Read("site/docs#1 100%?/guide.pdf"), "pdf");
-    EXPECT_NE(Read("site/blog/post.html").find("href=\"../docs%231 100%25%3F/guide.pdf\""), std::string::npos);
+    EXPECT_EQ(Read("site/docs#1 100%/guide.pdf"), "pdf");
+    EXPECT_NE(Read("site/blog/post.html").find("href=\"../docs%231 100%25/guide.pdf\""), std::string::npos);
 }
 
 #ifndef _WIN32

@@ -12,6 +12,11 @@ A case with a folder pages/ is a whole site: pages/ is given with --pages
 for the case folder (so that linked files are found), and expected/ is the
 tree the publish must write, compared file by file.
 
+A build that cannot cut the icon font's subset (the Windows build) links the
+whole font instead of holding the subset: a case whose menu shows icons may
+hold that page as index-whole-font.html, which is the golden page when the
+page holds no subset.
+
 Usage: run_golden.py TOOL CASE_DIR WORK_DIR [RUNNER...]
 RUNNER, when given, is the command the tool runs under (the cross build's
 emulator and its arguments).
@@ -21,6 +26,9 @@ import pathlib
 import shutil
 import subprocess
 import sys
+
+
+SUBSET_FONT = b"url(data:font/ttf;base64,"
 
 
 def run(command: list[str]) -> None:
@@ -86,17 +94,20 @@ def main() -> int:
         return compare_trees(case, work / "site")
 
     actual = (work / "site" / "index.html").read_bytes()
-    if not (case / "index.html").exists():
+    golden = case / "index.html"
+    if SUBSET_FONT not in actual and (case / "index-whole-font.html").exists():
+        golden = case / "index-whole-font.html"
+    if not golden.exists():
         print(f"{case.name}: no golden page; the tool wrote {work / 'site' / 'index.html'}")
         return 1
-    expected = (case / "index.html").read_bytes()
+    expected = golden.read_bytes()
     if actual == expected:
         print(f"{case.name}: the page is as expected ({len(actual)} bytes)")
         return 0
     diff = difflib.unified_diff(
         expected.decode("utf-8", "replace").splitlines(keepends=True),
         actual.decode("utf-8", "replace").splitlines(keepends=True),
-        fromfile=str(case / "index.html"), tofile=str(work / "site" / "index.html"))
+        fromfile=str(golden), tofile=str(work / "site" / "index.html"))
     sys.stdout.writelines(diff)
     print(f"\n{case.name}: the page differs from its golden file")
     return 1
