@@ -39,9 +39,7 @@ public:
     CArchive& operator<<(T value)
     {
         BYTE bytes[sizeof(T)];
-        auto u = static_cast<std::make_unsigned_t<T>>(value);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bytes[i] = static_cast<BYTE>(static_cast<uint64_t>(u) >> (8 * i));
+        PutNumber(bytes, value);
         if (m_nWriteLim - m_nCur >= sizeof(T)) {
             std::memcpy(m_pBuf + m_nCur, bytes, sizeof(T));
             m_nCur += sizeof(T);
@@ -74,6 +72,34 @@ public:
     void WriteCount(uint64_t nCount);
     uint64_t ReadCount();
 
+    // A record whose size is known before it is written: room for exactly
+    // nBytes in one piece of the buffer (grown for it if need be), written
+    // through the pointer and then committed, with no check per field.
+    BYTE* GetWriteRoom(size_t nBytes);
+    void CommitWrite(size_t nBytes) { m_nCur += nBytes; }
+
+    // The encodings of counts and strings written through a pointer, which
+    // the operators above use too: the bytes each takes, and the writer,
+    // which returns the end of what it wrote.
+    static constexpr size_t CountBytes(uint64_t nCount)
+    {
+        return nCount < 0xFFFF ? 2 : nCount < 0xFFFFFFFF ? 6 : 14;
+    }
+    static BYTE* PutCount(BYTE* p, uint64_t nCount);
+    static constexpr uint64_t StringBytes(uint64_t nLength)
+    {
+        return 2 * nLength + (nLength < 0xFF ? 4 : nLength < 0xFFFE ? 6 : nLength < 0xFFFFFFFF ? 10 : 18);
+    }
+    static BYTE* PutString(BYTE* p, const CString& s);
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    static BYTE* PutNumber(BYTE* p, T value)
+    {
+        auto u = static_cast<std::make_unsigned_t<T>>(value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            p[i] = static_cast<BYTE>(static_cast<uint64_t>(u) >> (8 * i));
+        return p + sizeof(T);
+    }
+
     // Bytes from the start of the archive's data to the read or write position.
     int64_t GetPosition() const;
     // Bytes left to load.
@@ -94,6 +120,8 @@ private:
     void CheckLoading() const;
     void CheckStoring() const;
     uint64_t ReadStringLengthTail(uint16_t first);
+    static BYTE* PutStringHead(BYTE* p, uint64_t nLength);
+    void WriteBuffered();
 
     CFile* m_pFile;
     UINT m_nMode;
