@@ -5,17 +5,10 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// The C library's copy, never expanded inline: for a length the compiler
-// knows to be below a few hundred bytes it emits "rep movs" instead, which
-// takes longer to start than the short strings of a record take to copy.
-[[gnu::noinline]] void CopyBytes(void* pTo, const void* pFrom, size_t nBytes)
+[[gnu::noinline]] void CArchive::CopyBytes(void* pTo, const void* pFrom, size_t nBytes)
 {
     std::memcpy(pTo, pFrom, nBytes);
 }
-
-} // namespace
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
     : m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize < 256 ? 256 : static_cast<size_t>(nBufSize))
@@ -74,10 +67,16 @@ void CArchive::WriteBuffered()
 BYTE* CArchive::GetWriteRoom(size_t nBytes)
 {
     CheckStoring();
+    m_bRoomInFile = false;
     if (m_nWriteLim - m_nCur >= nBytes)
         return m_pBuf + m_nCur;
     WriteBuffered();
     if (nBytes > m_nBufSize) {
+        // Written straight into a memory file: no copy through the buffer.
+        if (BYTE* pRoom = m_pFile->GetWriteRoom(nBytes)) {
+            m_bRoomInFile = true;
+            return pRoom;
+        }
         auto* pBuf = static_cast<BYTE*>(::operator new(nBytes, std::nothrow));
         if (!pBuf)
             AfxThrowMemoryException();
@@ -91,6 +90,16 @@ BYTE* CArchive::GetWriteRoom(size_t nBytes)
 int64_t CArchive::GetPosition() const
 {
     return static_cast<int64_t>(m_nBase + m_nCur);
+}
+
+void CArchive::CommitWrite(size_t nBytes)
+{
+    if (m_bRoomInFile) {
+        m_nBase += nBytes;
+        m_bRoomInFile = false;
+    } else {
+        m_nCur += nBytes;
+    }
 }
 
 uint64_t CArchive::GetRemaining() const
@@ -247,7 +256,7 @@ BYTE* CArchive::PutStringHead(BYTE* p, uint64_t nLength)
 
 // The code units are UTF-16LE as they stand in memory on the little-endian
 // machines we build for.
-BYTE* CArchive::PutString(BYTE* p, const CString& s)
+BYTE* CArchive::PutLongString(BYTE* p, const CString& s)
 {
     const size_t nBytes = 2 * static_cast<size_t>(s.GetLength());
     p = PutStringHead(p, static_cast<uint64_t>(s.GetLength()));

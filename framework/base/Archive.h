@@ -73,10 +73,11 @@ public:
     uint64_t ReadCount();
 
     // A record whose size is known before it is written: room for exactly
-    // nBytes in one piece of the buffer (grown for it if need be), written
+    // nBytes in one piece (in the buffer, in the file's own bytes when the
+    // buffer cannot hold them, else in the buffer grown for them), written
     // through the pointer and then committed, with no check per field.
     BYTE* GetWriteRoom(size_t nBytes);
-    void CommitWrite(size_t nBytes) { m_nCur += nBytes; }
+    void CommitWrite(size_t nBytes);
 
     // The encodings of counts and strings written through a pointer, which
     // the operators above use too: the bytes each takes, and the writer,
@@ -90,7 +91,15 @@ public:
     {
         return 2 * nLength + (nLength < 0xFF ? 4 : nLength < 0xFFFE ? 6 : nLength < 0xFFFFFFFF ? 10 : 18);
     }
-    static BYTE* PutString(BYTE* p, const CString& s);
+    static BYTE* PutString(BYTE* p, const CString& s)
+    {
+        const size_t nLength = static_cast<size_t>(s.GetLength());
+        if (nLength >= 0xFF)
+            return PutLongString(p, s);
+        p = PutNumber(p, 0x00FFFEFFu | static_cast<uint32_t>(nLength) << 24);
+        CopyBytes(p, s.GetString(), 2 * nLength);
+        return p + 2 * nLength;
+    }
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     static BYTE* PutNumber(BYTE* p, T value)
     {
@@ -121,6 +130,12 @@ private:
     void CheckStoring() const;
     uint64_t ReadStringLengthTail(uint16_t first);
     static BYTE* PutStringHead(BYTE* p, uint64_t nLength);
+    static BYTE* PutLongString(BYTE* p, const CString& s);
+    // The C library's copy, never expanded inline: for a length the compiler
+    // knows to be below a few hundred bytes it emits "rep movs" instead,
+    // which takes longer to start than the short strings of a record take
+    // to copy.
+    static void CopyBytes(void* pTo, const void* pFrom, size_t nBytes);
     void WriteBuffered();
 
     CFile* m_pFile;
@@ -136,4 +151,5 @@ private:
     uint64_t m_nBase;    // file position of the buffer's first byte
     uint64_t m_nLength;  // length of the data when loading
     int m_nNesting = 0;
+    bool m_bRoomInFile = false; // the room last made is the file's
 };

@@ -94,27 +94,44 @@ TEST(CArchiveTest, StringLengthEncodings)
     EXPECT_EQ(ToHex(Written([](CArchive& ar) { ar << CString(_T("Home")); })), "FF FE FF 04 48 00 6F 00 6D 00 65 00");
 }
 
-// Room asked for beyond the buffer: what is buffered goes first, the buffer
-// grows, and the bytes written through the pointer follow in order.
+// Room asked for beyond the buffer: what is buffered goes first, and the
+// bytes written through the pointer follow in order, whether the room is the
+// memory file's own or the buffer grown for a disk file.
 TEST(CArchiveTest, WriteRoomLargerThanTheBuffer)
 {
-    for (size_t size : {10u, 256u, 1000u}) {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store, 256);
-        ar << uint8_t(0xA5) << CString(_T("ab"));
-        BYTE* p = ar.GetWriteRoom(size);
-        for (size_t i = 0; i < size; ++i)
-            p[i] = static_cast<BYTE>(i);
-        ar.CommitWrite(size);
-        ar << uint16_t(0xBEEF);
-        EXPECT_EQ(ar.GetPosition(), static_cast<int64_t>(1 + 8 + size + 2));
-        ar.Close();
-        Bytes expected = Hex("A5 FF FE FF 02 61 00 62 00");
-        for (size_t i = 0; i < size; ++i)
-            expected.push_back(static_cast<BYTE>(i));
-        expected.insert(expected.end(), {0xEF, 0xBE});
-        EXPECT_EQ(Bytes(file.Data().begin(), file.Data().end()), expected) << size;
+    char path[] = "tresslin-archive-room.bin";
+    for (bool bDisk : {false, true}) {
+        for (size_t size : {10u, 256u, 1000u}) {
+            CMemFile memory;
+            CFile disk;
+            if (bDisk) {
+                ASSERT_TRUE(disk.Open(Utf8ToWide(path), CFile::modeWrite | CFile::modeCreate));
+            }
+            CArchive ar(bDisk ? static_cast<CFile*>(&disk) : &memory, CArchive::store, 256);
+            ar << uint8_t(0xA5) << CString(_T("ab"));
+            BYTE* p = ar.GetWriteRoom(size);
+            for (size_t i = 0; i < size; ++i)
+                p[i] = static_cast<BYTE>(i);
+            ar.CommitWrite(size);
+            ar << uint16_t(0xBEEF);
+            EXPECT_EQ(ar.GetPosition(), static_cast<int64_t>(1 + 8 + size + 2));
+            ar.Close();
+            Bytes expected = Hex("A5 FF FE FF 02 61 00 62 00");
+            for (size_t i = 0; i < size; ++i)
+                expected.push_back(static_cast<BYTE>(i));
+            expected.insert(expected.end(), {0xEF, 0xBE});
+            Bytes written(memory.Data().begin(), memory.Data().end());
+            if (bDisk) {
+                disk.Close();
+                ASSERT_TRUE(disk.Open(Utf8ToWide(path), CFile::modeRead));
+                written.resize(static_cast<size_t>(disk.GetLength()));
+                EXPECT_EQ(disk.Read(written.data(), static_cast<UINT>(written.size())), written.size());
+                disk.Close();
+            }
+            EXPECT_EQ(written, expected) << bDisk << " " << size;
+        }
     }
+    std::remove(path);
     CMemFile file(nullptr, 0);
     CArchive loading(&file, CArchive::load);
     EXPECT_ARCHIVE_ERROR(loading.GetWriteRoom(1), CArchiveException::readOnly, 0);
