@@ -1,17 +1,10 @@
 #include "output/FileLink.h"
 
-#include "output/Publishing.h"
-
 #include <algorithm>
-
-int FindFileScheme(const CString& strURL)
-{
-    return strURL.Find(kFileScheme);
-}
 
 bool SplitFileLink(const CString& strURL, CString& strPath)
 {
-    const int start = FindFileScheme(strURL);
+    const int start = FindFileScheme(strURL.view());
     if (start < 0)
         return false;
     strPath = strURL.Mid(start + kFileSchemeLength);
@@ -63,10 +56,45 @@ CString GetLinkedFileCopyName(LPCWSTR lpszSource)
     return name;
 }
 
+CString PublishSubFolder(LPCWSTR lpszPath, CStringArray& arrFolders)
+{
+    // The extension as the runtime's path splitter finds it: in the last
+    // component (after a drive, the last backslash or slash), from its last
+    // dot on.
+    const CString path(lpszPath);
+    int start = (path.GetLength() >= 2 && path[1] == ':') ? 2 : 0;
+    for (int i = start; i < path.GetLength(); ++i) {
+        if (path[i] == '\\' || path[i] == '/')
+            start = i + 1;
+    }
+    int dot = -1;
+    for (int i = start; i < path.GetLength(); ++i) {
+        if (path[i] == '.')
+            dot = i;
+    }
+    if (dot < 0)
+        return CString();
+    CString extension = path.Mid(dot + 1);
+    extension.MakeLower();
+
+    // The table is lower-cased in place as it is read, and the last matching
+    // entry decides.
+    CString folder;
+    for (int i = 0; i < arrFolders.GetSize(); ++i) {
+        CString& entry = arrFolders.ElementAt(i);
+        entry.MakeLower();
+        CString field;
+        AfxExtractSubString(field, entry, 0, '|');
+        if (field == extension)
+            AfxExtractSubString(folder, entry, 1, '|');
+    }
+    return folder;
+}
+
 CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
 {
     CString url(lpszURL);
-    const int start = FindFileScheme(url);
+    const int start = FindFileScheme(url.view());
     if (start < 0)
         return url;
     // The file name starts after the last separator of either kind that
@@ -83,19 +111,6 @@ CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
         replacement += folder + _T("/");
     CString link = url.Left(nameStart);
     link.Replace(piece, replacement);
-    // In a link, "%" starts an escape, "#" a fragment and "?" a query: the
-    // name keeps them as characters of its own.
-    const CString name = url.Mid(nameStart);
-    for (int i = 0; i < name.GetLength(); ++i) {
-        const WCHAR ch = name[i];
-        if (ch == '%')
-            link += _T("%25");
-        else if (ch == '#')
-            link += _T("%23");
-        else if (ch == '?')
-            link += _T("%3F");
-        else
-            link += ch;
-    }
+    AppendLinkedName(link, url.view().substr(static_cast<size_t>(nameStart)));
     return link;
 }

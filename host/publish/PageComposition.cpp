@@ -3,6 +3,7 @@
 #include "framework/base/Convert.h"
 
 #include <algorithm>
+#include <cstdint>
 
 const char kAccessibleScriptName[] = "tresslin-accessible.js";
 
@@ -79,7 +80,85 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
+void AppendCodePoint(CString& strOut, uint32_t nCode)
+{
+    if (nCode >= 0x10000) {
+        nCode -= 0x10000;
+        strOut += static_cast<WCHAR>(0xD800 + (nCode >> 10));
+        strOut += static_cast<WCHAR>(0xDC00 + (nCode & 0x3FF));
+    } else {
+        strOut += static_cast<WCHAR>(nCode);
+    }
+}
+
+// The character a reference at text[0] ("&...;") stands for, and its length;
+// 0 when it is none.
+size_t ReadReference(CString::View text, uint32_t& nCode)
+{
+    const size_t semicolon = text.find(';');
+    if (semicolon == CString::View::npos || semicolon > 12)
+        return 0;
+    const CString::View body = text.substr(1, semicolon - 1);
+    static const struct {
+        LPCWSTR lpszName;
+        WCHAR ch;
+    } kNamed[] = {{_T("amp"), '&'}, {_T("lt"), '<'}, {_T("gt"), '>'}, {_T("quot"), '"'}, {_T("apos"), '\''}};
+    for (const auto& named : kNamed) {
+        if (body == named.lpszName) {
+            nCode = named.ch;
+            return semicolon + 1;
+        }
+    }
+    if (body.size() < 2 || body[0] != '#')
+        return 0;
+    const bool bHex = body[1] == 'x' || body[1] == 'X';
+    const CString::View digits = body.substr(bHex ? 2 : 1);
+    if (digits.empty())
+        return 0;
+    uint32_t value = 0;
+    for (WCHAR ch : digits) {
+        int digit = -1;
+        if (ch >= '0' && ch <= '9')
+            digit = ch - '0';
+        else if (bHex && ch >= 'a' && ch <= 'f')
+            digit = ch - 'a' + 10;
+        else if (bHex && ch >= 'A' && ch <= 'F')
+            digit = ch - 'A' + 10;
+        if (digit < 0)
+            return 0;
+        value = value * (bHex ? 16 : 10) + static_cast<uint32_t>(digit);
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    // A NUL or a surrogate is no character of the text.
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    nCode = value;
+    return semicolon + 1;
+}
+
 } // namespace
+
+CString DecodeAttribute(const CString& strValue)
+{
+    const CString::View text = strValue.view();
+    if (text.find('&') == CString::View::npos)
+        return strValue;
+    CString out;
+    size_t run = 0;
+    for (size_t at = text.find('&'); at != CString::View::npos; at = text.find('&', at + 1)) {
+        uint32_t nCode = 0;
+        const size_t length = ReadReference(text.substr(at), nCode);
+        if (length == 0)
+            continue;
+        out += text.substr(run, at - run);
+        AppendCodePoint(out, nCode);
+        at += length - 1;
+        run = at + 1;
+    }
+    out += text.substr(run);
+    return out;
+}
 
 std::string AttributeValue(const std::string& text)
 {
@@ -94,6 +173,11 @@ std::string AttributeValue(const std::string& text)
         }
     }
     return out;
+}
+
+std::string PageTitle(const CString& strName)
+{
+    return AttributeValue(WideToUtf8(DecodeAttribute(strName)));
 }
 
 std::string ComposePage(const PageParts& parts, const std::string& strName)

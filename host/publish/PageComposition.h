@@ -37,11 +37,19 @@ struct PageParts {
     std::string strTitle; // markup; empty: the menu's name
 };
 
-// A page of its own holding the menu.
+// The text rules of a page. An attribute value of the site as text: the
+// character references and the entities &amp; &lt; &gt; &quot; &apos;
+// replaced by their characters, each once; anything else ("&nbsp;", a lone
+// "&") kept as written.
+CString DecodeAttribute(const CString& strValue);
 // A text as the value of a double-quoted attribute, or as element text:
 // "&", "\"", "<" and ">" written as entities.
 std::string AttributeValue(const std::string& text);
+// A page's title as markup, from its "name" attribute in the site: decoded,
+// then written as text.
+std::string PageTitle(const CString& strName);
 
+// A page of its own holding the menu.
 std::string ComposePage(const PageParts& parts, const std::string& strName);
 
 // Where a page of the user's takes the menu: the first marker comment

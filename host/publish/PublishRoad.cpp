@@ -4,7 +4,9 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
+#include "model/Links.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,12 +15,6 @@
 #include <system_error>
 
 namespace {
-
-#ifdef _WIN32
-const WCHAR kSeparator[] = _T("\\");
-#else
-const WCHAR kSeparator[] = _T("/");
-#endif
 
 namespace fs = std::filesystem;
 
@@ -45,35 +41,6 @@ std::vector<std::string> Names(const CStringArray& names)
 fs::path InFolder(const fs::path& folder, const std::string& strPath)
 {
     return folder / PathFromUtf8(strPath);
-}
-
-// Paths inside the publish folder as the file system tells them apart: on
-// Windows letter case aside.
-std::string PathKey(std::string strPath)
-{
-#ifdef _WIN32
-    for (char& c : strPath) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    }
-    std::replace(strPath.begin(), strPath.end(), '\\', '/');
-#endif
-    return strPath;
-}
-
-// The file a published link ("./files/a.pdf") names inside the folder.
-std::string PublishedFilePath(const CString& strLink)
-{
-    std::string path = WideToUtf8(strLink);
-    while (path.rfind("./", 0) == 0)
-        path.erase(0, 2);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return PercentDecoded(path);
-}
-
-bool IsFileLink(const CString& strLink)
-{
-    return strLink.Find(_T("file://")) >= 0;
 }
 
 // A link planted in the publish folder where a linked file is copied is
@@ -133,24 +100,21 @@ void CopyFileSafely(const fs::path& from, const fs::path& to)
     file.Commit();
 }
 
-} // namespace
-
-std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
-                                   const PublishPlan& plan)
-{
-    const fs::path& out = settings.outFolder;
-    const Resources& resources = settings.resources;
-
-    // Every file to copy is read before anything is written.
-    CStringArray resourceNames;
-    object.IncludeResource(resourceNames);
-    CStringArray fontNames;
-    object.IncludeFonts(fontNames);
+// The files every page links: the resources the module names (the icon
+// font with its style sheet), the font files the resources hold, and the
+// accessibility script; read before anything is written.
+struct PageFiles {
     std::vector<std::pair<std::string, std::string>> files; // published name, bytes
     std::vector<std::string> styleSheets;
     std::vector<std::string> scripts;
-    if (settings.accessible.bOn)
-        files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
+};
+
+// The module's resources, each with its bytes; raises InputError for a name
+// that is no file name and for a resource the resources lack.
+void ReadResources(COrvaneExtension& object, const Resources& resources, PageFiles& pageFiles)
+{
+    CStringArray resourceNames;
+    object.IncludeResource(resourceNames);
     for (const std::string& name : Names(resourceNames)) {
         if (!IsPlainFileName(name))
             throw InputError("the module", "names a resource that is not a file name: \"" + name + "\"");
@@ -163,160 +127,234 @@ std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& objec
                 throw InputError(resources.Origin(), "the web resource " + file + " is missing");
             if (file == kIconStyleSheet)
                 *bytes = RewriteIconStyleSheet(*bytes, kIconFont);
-            files.emplace_back(file, std::move(*bytes));
+            pageFiles.files.emplace_back(file, std::move(*bytes));
             if (EndsWith(file, ".js"))
-                scripts.push_back(file);
+                pageFiles.scripts.push_back(file);
             else if (EndsWith(file, ".css"))
-                styleSheets.push_back(file);
+                pageFiles.styleSheets.push_back(file);
         }
     }
+}
+
+// The files every page links, in the order the pages link them.
+PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& settings)
+{
+    PageFiles pageFiles;
+    if (settings.accessible.bOn)
+        pageFiles.files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
+    ReadResources(object, settings.resources, pageFiles);
     // Font families are the visitor's system fonts unless the resources hold
     // a file of that name.
+    CStringArray fontNames;
+    object.IncludeFonts(fontNames);
     for (const std::string& name : Names(fontNames)) {
-        std::optional<std::string> bytes = IsPlainFileName(name) ? resources.Read(name) : std::nullopt;
+        std::optional<std::string> bytes = IsPlainFileName(name) ? settings.resources.Read(name) : std::nullopt;
         if (bytes)
-            files.emplace_back(name, std::move(*bytes));
+            pageFiles.files.emplace_back(name, std::move(*bytes));
     }
+    return pageFiles;
+}
 
-    // The page's own files, which no linked file may replace.
+// The links as the menu holds them, and for linked files where the copy
+// goes; read once for every page.
+struct MenuLinks {
+    std::vector<CString> links;
+    std::vector<CString> published; // a file link as the module publishes it; empty for other links
+    std::vector<std::pair<std::string, size_t>> linkedFiles; // path inside the folder, its link
+};
+
+// Every link of the menu, and where the module copies each linked file.
+MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
+{
+    MenuLinks menuLinks;
+    const size_t count = static_cast<size_t>(object.GetURLCount());
+    menuLinks.links.resize(count);
+    menuLinks.published.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        CString& link = menuLinks.links[i];
+        link = object.GetURL(static_cast<int>(i));
+        if (FindFileScheme(link.view()) < 0)
+            continue;
+        CString& real = menuLinks.published[i];
+        real = module.GetRealURL(object, link);
+        if (real != link)
+            menuLinks.linkedFiles.emplace_back(WideToUtf8(PublishedLinkPath(real.view())), i);
+    }
+    return menuLinks;
+}
+
+// Refuses, before the first file is written, a linked file that would
+// replace one of the page's own files, a link planted where a folder goes,
+// and an output that is one of the command's inputs. Raises InputError.
+void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
+               const MenuLinks& menuLinks)
+{
+    const fs::path& out = settings.outFolder;
     std::map<std::string, std::string> ownFiles; // key, path
-    for (const auto& [name, bytes] : files)
+    for (const auto& [name, bytes] : pageFiles.files)
         ownFiles.emplace(PathKey(name), name);
     for (const PagePlan& page : plan.pages)
         ownFiles.emplace(PathKey(page.strPath), page.strPath);
     for (const FileCopy& copy : plan.copies)
         ownFiles.emplace(PathKey(copy.strPath), copy.strPath);
-
-    // The links as the menu holds them, and for linked files where the copy
-    // goes; read once for every page.
-    const int count = object.GetURLCount();
-    std::vector<CString> links(static_cast<size_t>(count));
-    std::vector<CString> published(static_cast<size_t>(count));
-    std::vector<std::string> linkedFiles;
-    for (int i = 0; i < count; ++i) {
-        CString& link = links[static_cast<size_t>(i)];
-        link = object.GetURL(i);
-        if (!IsFileLink(link))
-            continue;
-        CString& real = published[static_cast<size_t>(i)];
-        real = module.GetRealURL(object, link);
-        if (real == link)
-            continue;
-        const std::string path = PublishedFilePath(real);
+    for (const auto& [path, nLink] : menuLinks.linkedFiles) {
         auto own = ownFiles.find(PathKey(path));
         if (own != ownFiles.end())
-            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(link) +
+            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(menuLinks.links[nLink]) +
                                                        "\" copies a file that would replace the page's own " +
                                                        own->second);
-        linkedFiles.push_back(path);
     }
 
     for (const PagePlan& page : plan.pages)
         RefuseFolderLinks(out, page.strPath);
     for (const FileCopy& copy : plan.copies)
         RefuseFolderLinks(out, copy.strPath);
-    // An output that is one of the command's inputs is refused before the
-    // first file is written, not when its turn comes.
     auto refuseInput = [&out](const std::string& strPath) {
         const fs::path target = InFolder(out, strPath);
         RefuseInputAsOutput(target, PathToUtf8(target));
     };
     for (const FileCopy& copy : plan.copies)
         refuseInput(copy.strPath);
-    for (const auto& file : files)
+    for (const auto& file : pageFiles.files)
         refuseInput(file.first);
-    for (const std::string& path : linkedFiles)
-        refuseInput(path);
+    for (const auto& linked : menuLinks.linkedFiles)
+        refuseInput(linked.first);
     for (const PagePlan& page : plan.pages)
         refuseInput(page.strPath);
+}
 
+// Makes the folder, then copies the site's other files into it unchanged.
+void WriteCopies(const fs::path& out, const std::vector<FileCopy>& copies)
+{
     std::error_code error;
     fs::create_directories(out, error);
     if (error)
         throw InputError(PathToUtf8(out), "cannot create the folder (" + error.message() + ")");
-    for (const FileCopy& copy : plan.copies) {
+    for (const FileCopy& copy : copies) {
         const fs::path target = InFolder(out, copy.strPath);
         fs::create_directories(target.parent_path(), error);
         CopyFileSafely(copy.from, target);
     }
-    for (const auto& [name, bytes] : files) {
-        fs::path target = out / PathFromUtf8(name);
+}
+
+// Writes the files every page links into the folder.
+void WriteResources(const fs::path& out, const PageFiles& pageFiles)
+{
+    for (const auto& [name, bytes] : pageFiles.files) {
+        const fs::path target = InFolder(out, name);
         WriteFileAtomically(target, bytes, PathToUtf8(target), LinkAtTarget::replace);
     }
+}
 
-    for (const std::string& path : linkedFiles)
-        RemovePlantedLink(out, path);
-    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kSeparator, _T(""));
+// Has the module copy the linked files into the folder, none through a link
+// planted where a copy goes.
+void CopyLinkedFiles(COrvaneExtension& object, const fs::path& out, const MenuLinks& menuLinks)
+{
+    for (const auto& linked : menuLinks.linkedFiles)
+        RemovePlantedLink(out, linked.first);
+    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kFolderSeparator, _T(""));
+}
 
+// Special links are resolved before the markup is asked for; every link is
+// written back, changed or not, as a host does.
+void SetPageLinks(COrvaneExtension& object, const MenuLinks& menuLinks, const SiteMap* pMap, int nEntry, int nDepth)
+{
+    for (size_t i = 0; i < menuLinks.links.size(); ++i) {
+        const CString& real = menuLinks.published[i];
+        CString value = ResolveSpecialLink(menuLinks.links[i], pMap, nEntry);
+        // A linked file's link is the module's own until it is moved for a
+        // folder below.
+        if (nDepth > 0)
+            value = LinkFromFolder(real.IsEmpty() ? value : real, nDepth);
+        object.SetURL(static_cast<int>(i), value);
+    }
+}
+
+// The style sheet, the script and the breakpoint rules hang on the settings
+// alone: they are asked for once, for every page.
+void ReadSettingsTexts(COrvaneExtension& object, const PublishSettings& settings, PageParts& parts)
+{
+    parts.strCSS = object.GetCSS();
+    parts.strScript = object.GetDocumentReadyScript();
+    // Where several media queries apply, the last rule wins: the widest come
+    // first, so that the narrowest breakpoint that applies is the one seen.
+    auto breakpoints = settings.breakpoints;
+    std::stable_sort(breakpoints.begin(), breakpoints.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [nBreakpoint, nMaxWidth] : breakpoints)
+        parts.breakpointRules.emplace_back(nMaxWidth, object.GetBreakPointCSS(0, 0, nBreakpoint, 0));
+}
+
+// The parts that differ from page to page: the links to the files every page
+// links, from the page's folder, its current page and its title.
+void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, const PagePlan& page,
+                  const PageFiles& pageFiles, int nDepth, PageParts& parts)
+{
+    const std::string prefix = UpFolders(nDepth);
+    parts.styleSheets.clear();
+    for (const std::string& sheet : pageFiles.styleSheets)
+        parts.styleSheets.push_back(prefix + sheet);
+    parts.scripts.clear();
+    for (const std::string& script : pageFiles.scripts)
+        parts.scripts.push_back(prefix + script);
+    parts.strAccessibleScript = prefix + kAccessibleScriptName;
+    // The site gives its url as attribute text: decoded here, it is encoded
+    // once more as the script's attribute.
+    if (settings.accessible.strCurrent.empty()) {
+        const SiteMap::Entry* pEntry =
+            plan.pMap && page.nEntry >= 0 ? &plan.pMap->Entries()[static_cast<size_t>(page.nEntry)] : nullptr;
+        parts.accessible.strCurrent =
+            pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
+    }
+    parts.strTitle = page.strTitle;
+}
+
+// Writes every page of the plan and returns their paths, in plan order: a
+// page that does not ask for the menu as it is, every other one composed.
+std::vector<fs::path> WritePages(COrvaneExtension& object, const PublishSettings& settings, const PublishPlan& plan,
+                                 const PageFiles& pageFiles, const MenuLinks& menuLinks)
+{
     std::vector<fs::path> written;
     bool bTextsRead = false;
     PageParts parts;
     parts.accessible = settings.accessible;
     for (const PagePlan& page : plan.pages) {
-        const int nDepth = static_cast<int>(std::count(page.strPath.begin(), page.strPath.end(), '/'));
-        const SiteMap::Entry* pEntry =
-            plan.pMap && page.nEntry >= 0 ? &plan.pMap->Entries()[static_cast<size_t>(page.nEntry)] : nullptr;
+        const fs::path target = InFolder(settings.outFolder, page.strPath);
+        std::error_code error;
+        fs::create_directories(target.parent_path(), error);
+        written.push_back(target);
         if (page.source && !page.marks.HasMarker()) {
             // A page that does not ask for the menu is the user's as it is.
-            const fs::path target = InFolder(out, page.strPath);
-            fs::create_directories(target.parent_path(), error);
             WriteFileAtomically(target, *page.source, PathToUtf8(target), LinkAtTarget::replace);
-            written.push_back(target);
             continue;
         }
-
-        // Special links are resolved before the markup is asked for; every
-        // link is written back, changed or not, as a host does.
-        for (int i = 0; i < count; ++i) {
-            const CString& link = links[static_cast<size_t>(i)];
-            const CString& real = published[static_cast<size_t>(i)];
-            CString value = ResolveSpecialLink(link, plan.pMap, page.nEntry);
-            // A linked file's link is the module's own until it is moved for
-            // a folder below.
-            if (nDepth > 0)
-                value = LinkFromFolder(real.IsEmpty() ? value : real, nDepth);
-            object.SetURL(i, value);
-        }
+        const int nDepth = static_cast<int>(std::count(page.strPath.begin(), page.strPath.end(), '/'));
+        SetPageLinks(object, menuLinks, plan.pMap, page.nEntry, nDepth);
         parts.strHtml = object.GetHtml(_T(""));
         if (!bTextsRead) {
-            // The style sheet, the script and the breakpoint rules hang on the
-            // settings alone: they are asked for once.
-            parts.strCSS = object.GetCSS();
-            parts.strScript = object.GetDocumentReadyScript();
-            // Where several media queries apply, the last rule wins: the
-            // widest come first, so that the narrowest breakpoint that
-            // applies is the one seen.
-            auto breakpoints = settings.breakpoints;
-            std::stable_sort(breakpoints.begin(), breakpoints.end(),
-                             [](const auto& a, const auto& b) { return a.second > b.second; });
-            for (const auto& [nBreakpoint, nMaxWidth] : breakpoints)
-                parts.breakpointRules.emplace_back(nMaxWidth, object.GetBreakPointCSS(0, 0, nBreakpoint, 0));
+            ReadSettingsTexts(object, settings, parts);
             bTextsRead = true;
         }
-
-        const std::string prefix = UpFolders(nDepth);
-        parts.styleSheets.clear();
-        for (const std::string& sheet : styleSheets)
-            parts.styleSheets.push_back(prefix + sheet);
-        parts.scripts.clear();
-        for (const std::string& script : scripts)
-            parts.scripts.push_back(prefix + script);
-        parts.strAccessibleScript = prefix + kAccessibleScriptName;
-        // The site gives its url as attribute text: decoded here, it is
-        // encoded once more as the script's attribute.
-        if (settings.accessible.strCurrent.empty())
-            parts.accessible.strCurrent =
-                pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
-        parts.strTitle = page.strTitle;
-
-        const fs::path target = InFolder(out, page.strPath);
-        fs::create_directories(target.parent_path(), error);
+        SetPageParts(settings, plan, page, pageFiles, nDepth, parts);
         const std::string text = page.source ? ComposeIntoPage(*page.source, page.marks, parts, settings.strName)
                                              : ComposePage(parts, settings.strName);
         WriteFileAtomically(target, text, PathToUtf8(target), LinkAtTarget::replace);
-        written.push_back(target);
     }
     return written;
+}
+
+} // namespace
+
+std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
+                                   const PublishPlan& plan)
+{
+    const PageFiles pageFiles = ReadPageFiles(object, settings);
+    const MenuLinks menuLinks = ReadMenuLinks(module, object);
+    CheckPlan(settings, plan, pageFiles, menuLinks);
+    WriteCopies(settings.outFolder, plan.copies);
+    WriteResources(settings.outFolder, pageFiles);
+    CopyLinkedFiles(object, settings.outFolder, menuLinks);
+    return WritePages(object, settings, plan, pageFiles, menuLinks);
 }
 
 fs::path Publish(const Module& module, COrvaneExtension& object, const PublishSettings& settings)

@@ -34,12 +34,6 @@ bool IsWithin(const fs::path& inner, const fs::path& outer)
     return true;
 }
 
-// Markup for a title: the name's entities decoded, then written as text.
-std::string TitleText(const CString& strName)
-{
-    return AttributeValue(WideToUtf8(DecodeAttribute(strName)));
-}
-
 } // namespace
 
 SiteFolders CheckSiteFolders(const fs::path& source, const fs::path& out)
@@ -64,11 +58,41 @@ SiteFolders CheckSiteFolders(const fs::path& source, const fs::path& out)
     return SiteFolders{source, out};
 }
 
-PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector<std::string>& notes)
+namespace {
+
+// The page of a map entry, its file read and checked when SRC holds one; a
+// page of its own, titled by the entry's name, when it does not.
+PagePlan PlanPage(const SiteMap::Entry& entry, int nEntry, const std::string& strPath, const SiteFolders& folders,
+                  std::vector<std::string>& notes)
 {
-    PublishPlan plan;
-    plan.pMap = &map;
-    std::set<std::string> paths;
+    PagePlan page;
+    page.strPath = strPath;
+    page.nEntry = nEntry;
+    const fs::path file = folders.source / PathFromUtf8(strPath);
+    const std::string name = PathToUtf8(file);
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status)) {
+        page.strTitle = PageTitle(entry.strName);
+        return page;
+    }
+    page.source = ReadFileBytes(name);
+    page.marks = FindPageMarks(*page.source);
+    if (!page.marks.HasMarker())
+        notes.push_back(name + ": no <!-- tresslin-menu --> marker; copied unchanged");
+    else if (page.marks.nHeadEnd == std::string::npos)
+        throw InputError(name, "the page is marked for the menu but has no </head>");
+    else if (page.marks.nBodyEnd == std::string::npos)
+        throw InputError(name, "the page is marked for the menu but has no </body>");
+    return page;
+}
+
+// Every page of the map with a url inside the site, a path once; paths
+// collects the paths planned.
+std::vector<PagePlan> PlanPages(const SiteMap& map, const SiteFolders& folders, std::set<std::string>& paths,
+                                std::vector<std::string>& notes)
+{
+    std::vector<PagePlan> pages;
     const std::vector<SiteMap::Entry>& entries = map.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const SiteMap::Entry& entry = entries[i];
@@ -92,30 +116,15 @@ PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector
                             " names a page published already; it is published once");
             continue;
         }
-        PagePlan page;
-        page.strPath = path;
-        page.nEntry = static_cast<int>(i);
-        const fs::path file = folders.source / PathFromUtf8(path);
-        const std::string name = PathToUtf8(file);
-        std::error_code error;
-        const fs::file_status status = fs::status(file, error);
-        if (!fs::exists(status)) {
-            page.strTitle = TitleText(entry.strName);
-        } else {
-            page.source = ReadFileBytes(name);
-            page.marks = FindPageMarks(*page.source);
-            if (!page.marks.HasMarker()) {
-                notes.push_back(name + ": no <!-- tresslin-menu --> marker; copied unchanged");
-            } else if (page.marks.nHeadEnd == std::string::npos) {
-                throw InputError(name, "the page is marked for the menu but has no </head>");
-            } else if (page.marks.nBodyEnd == std::string::npos) {
-                throw InputError(name, "the page is marked for the menu but has no </body>");
-            }
-        }
-        plan.pages.push_back(std::move(page));
+        pages.push_back(PlanPage(entry, static_cast<int>(i), path, folders, notes));
     }
+    return pages;
+}
 
-    // Every other file of SRC, in name order.
+// Every file of SRC that is not one of the pages, in name order.
+std::vector<FileCopy> PlanCopies(const SiteFolders& folders, const std::set<std::string>& paths,
+                                 std::vector<std::string>& notes)
+{
     std::error_code error;
     std::vector<FileCopy> copies;
     fs::recursive_directory_iterator it(folders.source, error);
@@ -142,6 +151,17 @@ PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector
         copies.push_back(FileCopy{file, relative});
     }
     std::sort(copies.begin(), copies.end(), [](const FileCopy& a, const FileCopy& b) { return a.strPath < b.strPath; });
-    plan.copies = std::move(copies);
+    return copies;
+}
+
+} // namespace
+
+PublishPlan PlanSite(const SiteMap& map, const SiteFolders& folders, std::vector<std::string>& notes)
+{
+    PublishPlan plan;
+    plan.pMap = &map;
+    std::set<std::string> paths;
+    plan.pages = PlanPages(map, folders, paths, notes);
+    plan.copies = PlanCopies(folders, paths, notes);
     return plan;
 }

@@ -82,6 +82,31 @@ TEST_F(HostTool, PublishWritesACompletePage)
               "font-weight:normal;font-style:normal}\n/*fa*/.fa{x}");
 }
 
+// A menu that links one relation alone still has the site walked for it:
+// each relation is known as one, not only the first of them.
+TEST_F(HostTool, PublishResolvesAMenuOfOneRelation)
+{
+    WriteResources(*this);
+    Write("site.xml", kSite);
+    const struct {
+        const char* link;
+        const char* published;
+    } cases[] = {
+        {"smartlink://parent",   "up.html"},
+        {"smartlink://child",    "deep.html"},
+        {"smartlink://next",     "after.html"},
+        {"smartlink://previous", "before.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        Write("menu.json", std::string(R"({"items": [{"url": ")") + c.link + "\"}]}");
+        EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
+        std::filesystem::remove_all(m_dir / "site");
+        EXPECT_SUCCESS(Run({"publish", "menu.bin", "--out", "site", "--resources", "res", "--site", "site.xml"}));
+        EXPECT_EQ(Links(Read("site/index.html")), std::vector<std::string>{c.published});
+    }
+}
+
 TEST_F(HostTool, PublishResolvesPageLinksToHashWithoutAPage)
 {
     WriteResources(*this);

@@ -30,7 +30,6 @@ TEST(FileLinkTest, SplitTakesEverythingAfterTheFirstScheme)
         CString path = W("untouched");
         EXPECT_EQ(SplitFileLink(W(c.link), path), c.isFile) << c.link;
         EXPECT_EQ(Utf8(path), c.path) << c.link;
-        EXPECT_EQ(FindFileScheme(W(c.link)) >= 0, c.isFile) << c.link;
     }
 }
 
@@ -43,7 +42,6 @@ TEST(FileLinkTest, MadeLinkSplitsBackIntoItsPath)
         ASSERT_TRUE(SplitFileLink(link, back)) << path;
         EXPECT_EQ(Utf8(back), path);
     }
-    EXPECT_EQ(kFileSchemeLength, 7);
 }
 
 // The copy is made under the name that the published link points to: both

@@ -160,28 +160,25 @@ TEST(PublishHelpers, FileNameParts)
 {
     struct Case {
         const char* path;
-        const char* namePart;
         const char* copyName;
     };
     const Case cases[] = {
-        {"C:\\Docs\\Guide.pdf",          "Guide.pdf",            "Guide.pdf"},
-        {"Guide.pdf",                    "Guide.pdf",            "Guide.pdf"},
-        {"C:\\Docs\\",                   "",                     ""},
-        {"",                             "",                     ""},
-        {"../../elsewhere/x.js",         "../../elsewhere/x.js", "x.js"},
-        {"C:\\Docs\\sub/../../x.js",     "sub/../../x.js",       "x.js"},
-        {"C:\\Docs\\..",                 "..",                   ""},
-        {"C:\\Docs\\.",                  ".",                    ""},
-        {"C:\\Docs\\a/..",               "a/..",                 ""},
-        {"C:\\Docs\\a/",                 "a/",                   ""},
-        {"..",                           "..",                   ""},
-        {"C:\\Docs\\...",                "...",                  "..."},
-        {"C:\\Docs\\.hidden",            ".hidden",              ".hidden"},
+        {"C:\\Docs\\Guide.pdf",          "Guide.pdf"},
+        {"Guide.pdf",                    "Guide.pdf"},
+        {"C:\\Docs\\",                   ""},
+        {"",                             ""},
+        {"../../elsewhere/x.js",         "x.js"},
+        {"C:\\Docs\\sub/../../x.js",     "x.js"},
+        {"C:\\Docs\\..",                 ""},
+        {"C:\\Docs\\.",                  ""},
+        {"C:\\Docs\\a/..",               ""},
+        {"C:\\Docs\\a/",                 ""},
+        {"..",                           ""},
+        {"C:\\Docs\\...",                "..."},
+        {"C:\\Docs\\.hidden",            ".hidden"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Utf8(GetFileNamePart(W(c.path))), c.namePart) << c.path;
+    for (const Case& c : cases)
         EXPECT_EQ(Utf8(GetLinkedFileCopyName(W(c.path))), c.copyName) << c.path;
-    }
 }
 
 TEST(PublishHelpers, AddUniqueAppendsAtTheEnd)
