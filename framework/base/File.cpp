@@ -108,6 +108,7 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
 
 BYTE* CMemFile::GetWriteRoom(size_t nBytes)
 {
+    constexpr size_t kRoomBeyond = 4096;
     // The vector grows geometrically, its bytes moved in one copy (its own
     // growth moves them one by one, as for any allocator not the standard
     // one); the bytes it adds are not zeroed (FwUnfilledAllocator), so each
@@ -115,7 +116,9 @@ BYTE* CMemFile::GetWriteRoom(size_t nBytes)
     const size_t end = m_nPosition + nBytes;
     if (end > m_data.capacity()) {
         CByteVector grown;
-        grown.reserve(std::max(end, 2 * m_data.capacity()));
+        // Room beyond, so that the short fields an archive writes after a
+        // large record of known size do not move the record once more.
+        grown.reserve(std::max(end + kRoomBeyond, 2 * m_data.capacity()));
         grown.resize(m_data.size());
         if (!m_data.empty())
             std::memcpy(grown.data(), m_data.data(), m_data.size());
