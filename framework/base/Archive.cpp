@@ -200,15 +200,23 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
     WriteBytes(lpBuf, nMax);
 }
 
+// The tiered number that counts and string lengths share: two bytes below
+// nTwoByteLimit, else FF FF and four bytes below 0xFFFFFFFF, else FF FF FF FF
+// and eight bytes.
+BYTE* CArchive::PutTiered(BYTE* p, uint64_t n, uint64_t nTwoByteLimit)
+{
+    if (n < nTwoByteLimit)
+        return PutNumber(p, static_cast<uint16_t>(n));
+    p = PutNumber(p, static_cast<uint16_t>(0xFFFF));
+    if (n < 0xFFFFFFFF)
+        return PutNumber(p, static_cast<uint32_t>(n));
+    p = PutNumber(p, static_cast<uint32_t>(0xFFFFFFFF));
+    return PutNumber(p, n);
+}
+
 BYTE* CArchive::PutCount(BYTE* p, uint64_t nCount)
 {
-    if (nCount < 0xFFFF)
-        return PutNumber(p, static_cast<uint16_t>(nCount));
-    p = PutNumber(p, static_cast<uint16_t>(0xFFFF));
-    if (nCount < 0xFFFFFFFF)
-        return PutNumber(p, static_cast<uint32_t>(nCount));
-    p = PutNumber(p, static_cast<uint32_t>(0xFFFFFFFF));
-    return PutNumber(p, nCount);
+    return PutTiered(p, nCount, 0xFFFF);
 }
 
 void CArchive::WriteCount(uint64_t nCount)
@@ -244,14 +252,7 @@ BYTE* CArchive::PutStringHead(BYTE* p, uint64_t nLength)
     // just stored).
     if (nLength < 0xFF)
         return PutNumber(p, 0x00FFFEFFu | static_cast<uint32_t>(nLength) << 24);
-    p = PutNumber(p, 0xFFFFFEFFu);
-    if (nLength < 0xFFFE)
-        return PutNumber(p, static_cast<uint16_t>(nLength));
-    p = PutNumber(p, static_cast<uint16_t>(0xFFFF));
-    if (nLength < 0xFFFFFFFF)
-        return PutNumber(p, static_cast<uint32_t>(nLength));
-    p = PutNumber(p, static_cast<uint32_t>(0xFFFFFFFF));
-    return PutNumber(p, nLength);
+    return PutTiered(PutNumber(p, 0xFFFFFEFFu), nLength, 0xFFFE);
 }
 
 // The code units are UTF-16LE as they stand in memory on the little-endian

@@ -129,6 +129,7 @@ private:
     void CheckLoading() const;
     void CheckStoring() const;
     uint64_t ReadStringLengthTail(uint16_t first);
+    static BYTE* PutTiered(BYTE* p, uint64_t n, uint64_t nTwoByteLimit);
     static BYTE* PutStringHead(BYTE* p, uint64_t nLength);
     static BYTE* PutLongString(BYTE* p, const CString& s);
     // The C library's copy, never expanded inline: for a length the compiler
