@@ -15,6 +15,7 @@
 #include "framework/base/String.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class TRESSLIN_API CMarkupPieces {
@@ -40,12 +41,14 @@ private:
         size_t nMarkupAt, nMarkup;
         int nLevel;
         bool bChildren;
-        bool bFileLink; // the link's markup depends on the sub-folder table
+        bool bFileLink;    // the link's markup depends on the sub-folder table
+        uint64_t nFolders; // the table it was made for (m_nFolders then)
     };
 
     std::vector<Piece, FwAllocator<Piece>> m_pieces;
     CString::Storage m_text;
     size_t m_nLive = 0;         // code units of m_text that a piece uses
-    CStringArray m_arrFolders;  // the table the file links were written for
+    CStringArray m_arrFolders;  // the table of the last finished build
+    uint64_t m_nFolders = 0;    // moved for every other table, and after a build that failed
     size_t m_nLastLength = 0;   // of the last fragment, for its room next time
 };

@@ -7,8 +7,8 @@
 #include "output/MarkupPieces.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -205,15 +205,19 @@ public:
     MarkupBuild(CMarkupPieces& pieces, CStringArray& arrFolders, CString::Storage& out)
         : m_pieces(pieces), m_arrFolders(arrFolders), m_out(out)
     {
-        if (!SameFolders(pieces.m_arrFolders, arrFolders)) {
-            // The file links' pieces are stale before the table is taken,
-            // so that a table taken only in part trusts none of them.
-            for (CMarkupPieces::Piece& piece : pieces.m_pieces) {
-                if (piece.bFileLink)
-                    piece.nLevel = kStale;
-            }
-            pieces.m_arrFolders.Copy(arrFolders);
-        }
+        // A new table: the file links' pieces made for the one before stand
+        // no more.
+        if (!SameFolders(pieces.m_arrFolders, arrFolders))
+            ++pieces.m_nFolders;
+    }
+    MarkupBuild(const MarkupBuild&) = delete;
+    MarkupBuild& operator=(const MarkupBuild&) = delete;
+    // A build that did not finish (a failed allocation) may have made file
+    // links' pieces for a table it did not keep, so none of them stands.
+    ~MarkupBuild()
+    {
+        if (!m_bFinished)
+            ++m_pieces.m_nFolders;
     }
 
     // The whole fragment of a menu.
@@ -260,10 +264,17 @@ public:
         }
     }
 
-    // Drops the pieces past the last item, and the text no piece uses once
-    // it is more than half.
+    // Keeps the table the file links were written for (as the build left
+    // it: reading the table lower-cases it, which changes no link), drops
+    // the pieces past the last item, and the text no piece uses once it is
+    // more than half.
     void Finish()
     {
+        if (!SameFolders(m_pieces.m_arrFolders, m_arrFolders)) {
+            CStringArray table;
+            table.Copy(m_arrFolders);
+            m_pieces.m_arrFolders = std::move(table);
+        }
         auto& list = m_pieces.m_pieces;
         for (size_t i = m_nNext; i < list.size(); ++i)
             m_pieces.m_nLive -= Units(list[i]);
@@ -281,11 +292,10 @@ public:
             }
             m_pieces.m_text.swap(kept);
         }
+        m_bFinished = true;
     }
 
 private:
-    // A level no item is written at: a piece that matches no item.
-    static constexpr int kStale = INT_MIN;
     // Text no piece uses that is never worth dropping.
     static constexpr size_t kMostGarbage = 64 * 1024;
 
@@ -307,7 +317,8 @@ private:
 
     bool Matches(const CMarkupPieces::Piece& piece, const CMenuItem& item, int nLevel, bool bChildren) const
     {
-        if (piece.nLevel != nLevel || piece.bChildren != bChildren)
+        if (piece.nLevel != nLevel || piece.bChildren != bChildren ||
+            (piece.bFileLink && piece.nFolders != m_pieces.m_nFolders))
             return false;
         const WCHAR* p = m_pieces.m_text.data() + piece.nAt;
         return IsKept(p, piece.nText, item.m_strText) && IsKept(p + piece.nText, piece.nURL, item.m_strURL) &&
@@ -337,6 +348,7 @@ private:
         piece.nMarkup = text.size() - markupAt;
         piece.nLevel = nLevel;
         piece.bChildren = bChildren;
+        piece.nFolders = m_pieces.m_nFolders;
         auto& list = m_pieces.m_pieces;
         if (m_nNext == list.size()) {
             list.push_back(piece);
@@ -351,6 +363,7 @@ private:
     CStringArray& m_arrFolders;
     CString::Storage& m_out;
     size_t m_nNext = 0; // the place in the order of the next item
+    bool m_bFinished = false;
 };
 
 void CMarkupPieces::Clear()
@@ -359,6 +372,7 @@ void CMarkupPieces::Clear()
     m_text = {};
     m_nLive = 0;
     m_arrFolders.RemoveAll();
+    ++m_nFolders;
     m_nLastLength = 0;
 }
 
