@@ -30,13 +30,13 @@ public:
 private:
     friend class MarkupBuild;
 
-    // One item's piece, in the order the items are written (pre-order). In
-    // m_text from nAt: the item's text, link, target and icon as they stood,
-    // then the markup of its own part: the list element's opening up to the
-    // end of the anchor, and for an item with children the sub-menu's
-    // opening.
+    // One item's piece, in the order the items are written (pre-order): in
+    // m_inputs from nInputsAt, the item's text, link, target and icon as they
+    // stood; in m_markup, the markup of its own part (the list element's
+    // opening up to the end of the anchor, and for an item with children the
+    // sub-menu's opening).
     struct Piece {
-        size_t nAt;
+        size_t nInputsAt;
         size_t nText, nURL, nTarget, nIcon;
         size_t nMarkupAt, nMarkup;
         int nLevel;
@@ -46,8 +46,9 @@ private:
     };
 
     std::vector<Piece, FwAllocator<Piece>> m_pieces;
-    CString::Storage m_text;
-    size_t m_nLive = 0;         // code units of m_text that a piece uses
+    CString::Storage m_inputs;
+    CString::Storage m_markup;
+    size_t m_nLive = 0;         // code units of both that a piece uses
     CStringArray m_arrFolders;  // the table of the last finished build
     uint64_t m_nFolders = 0;    // moved for every other table, and after a build that failed
     size_t m_nLastLength = 0;   // of the last fragment, for its room next time

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -29,6 +30,8 @@ public:
             Grow(nMost + kEntityRoomBeyond);
     }
     WCHAR*& At() { return m_p; }
+    // Where in the string the next unit goes.
+    size_t Offset() const { return m_at + static_cast<size_t>(m_p - m_begin); }
 
     // A literal at the length the compiler knows.
     template <size_t N>
@@ -254,7 +257,7 @@ public:
         if (m_nNext == list.size() || !Matches(list[m_nNext], item, nLevel, bChildren))
             Make(item, nLevel, bChildren);
         const CMarkupPieces::Piece& piece = list[m_nNext++];
-        m_out.append(m_pieces.m_text.data() + piece.nMarkupAt, piece.nMarkup);
+        m_out.append(m_pieces.m_markup.data() + piece.nMarkupAt, piece.nMarkup);
         if (bChildren) {
             Items(item.m_arrChildren, nLevel + 1);
             AppendIndent(m_out, nLevel);
@@ -275,22 +278,29 @@ public:
             table.Copy(m_arrFolders);
             m_pieces.m_arrFolders = std::move(table);
         }
+        // The writer gives back the room it made beyond its text.
+        m_writer.reset();
         auto& list = m_pieces.m_pieces;
         for (size_t i = m_nNext; i < list.size(); ++i)
             m_pieces.m_nLive -= Units(list[i]);
         list.resize(m_nNext);
-        if (m_pieces.m_text.size() > 2 * m_pieces.m_nLive + kMostGarbage) {
-            CString::Storage kept;
-            kept.reserve(m_pieces.m_nLive);
-            for (const CMarkupPieces::Piece& piece : list)
-                kept.append(m_pieces.m_text.data() + piece.nAt, Units(piece));
-            size_t at = 0;
-            for (CMarkupPieces::Piece& piece : list) {
-                piece.nMarkupAt = piece.nMarkupAt - piece.nAt + at;
-                piece.nAt = at;
-                at += Units(piece);
+        if (m_pieces.m_inputs.size() + m_pieces.m_markup.size() > 2 * m_pieces.m_nLive + kMostGarbage) {
+            CString::Storage inputs, markup;
+            inputs.reserve(m_pieces.m_nLive);
+            markup.reserve(m_pieces.m_nLive);
+            for (const CMarkupPieces::Piece& piece : list) {
+                inputs.append(m_pieces.m_inputs.data() + piece.nInputsAt, Units(piece) - piece.nMarkup);
+                markup.append(m_pieces.m_markup.data() + piece.nMarkupAt, piece.nMarkup);
             }
-            m_pieces.m_text.swap(kept);
+            size_t inputsAt = 0, markupAt = 0;
+            for (CMarkupPieces::Piece& piece : list) {
+                piece.nInputsAt = inputsAt;
+                piece.nMarkupAt = markupAt;
+                inputsAt += Units(piece) - piece.nMarkup;
+                markupAt += piece.nMarkup;
+            }
+            m_pieces.m_inputs.swap(inputs);
+            m_pieces.m_markup.swap(markup);
         }
         m_bFinished = true;
     }
@@ -320,32 +330,31 @@ private:
         if (piece.nLevel != nLevel || piece.bChildren != bChildren ||
             (piece.bFileLink && piece.nFolders != m_pieces.m_nFolders))
             return false;
-        const WCHAR* p = m_pieces.m_text.data() + piece.nAt;
+        const WCHAR* p = m_pieces.m_inputs.data() + piece.nInputsAt;
         return IsKept(p, piece.nText, item.m_strText) && IsKept(p + piece.nText, piece.nURL, item.m_strURL) &&
                IsKept(p + piece.nText + piece.nURL, piece.nTarget, item.m_strTarget) &&
                IsKept(p + piece.nText + piece.nURL + piece.nTarget, piece.nIcon, item.m_strIcon);
     }
 
     // Makes the item's piece at the end of the kept text and puts it at the
-    // next place of the order.
+    // next place of the order. One writer serves every piece of a build, so
+    // that its room is made in steps rather than for each piece.
     void Make(const CMenuItem& item, int nLevel, bool bChildren)
     {
-        CString::Storage& text = m_pieces.m_text;
+        CString::Storage& inputs = m_pieces.m_inputs;
         CMarkupPieces::Piece piece{};
-        piece.nAt = text.size();
+        piece.nInputsAt = inputs.size();
         for (const CString* s : {&item.m_strText, &item.m_strURL, &item.m_strTarget, &item.m_strIcon})
-            text.append(s->GetString(), static_cast<size_t>(s->GetLength()));
+            inputs.append(s->GetString(), static_cast<size_t>(s->GetLength()));
         piece.nText = static_cast<size_t>(item.m_strText.GetLength());
         piece.nURL = static_cast<size_t>(item.m_strURL.GetLength());
         piece.nTarget = static_cast<size_t>(item.m_strTarget.GetLength());
         piece.nIcon = static_cast<size_t>(item.m_strIcon.GetLength());
-        const size_t markupAt = text.size();
-        {
-            Writer writer(text);
-            piece.bFileLink = WriteItemOpening(writer, item, nLevel, bChildren, m_arrFolders);
-        }
-        piece.nMarkupAt = markupAt;
-        piece.nMarkup = text.size() - markupAt;
+        if (!m_writer)
+            m_writer.emplace(m_pieces.m_markup);
+        piece.nMarkupAt = m_writer->Offset();
+        piece.bFileLink = WriteItemOpening(*m_writer, item, nLevel, bChildren, m_arrFolders);
+        piece.nMarkup = m_writer->Offset() - piece.nMarkupAt;
         piece.nLevel = nLevel;
         piece.bChildren = bChildren;
         piece.nFolders = m_pieces.m_nFolders;
@@ -364,12 +373,16 @@ private:
     CString::Storage& m_out;
     size_t m_nNext = 0; // the place in the order of the next item
     bool m_bFinished = false;
+    // Declared last, so that it is gone (its string cut to what it wrote)
+    // before anything else of a build that did not finish.
+    std::optional<Writer> m_writer;
 };
 
 void CMarkupPieces::Clear()
 {
     m_pieces = {};
-    m_text = {};
+    m_inputs = {};
+    m_markup = {};
     m_nLive = 0;
     m_arrFolders.RemoveAll();
     ++m_nFolders;
