@@ -115,8 +115,10 @@ bool IsEmptyLink(const CString& strURL)
 // Writes an item's own part: the list element's opening to the end of the
 // anchor, and for an item with children the sub-menu's opening (the walk
 // writes the children and the closing). Returns whether the link is a file
-// link, whose markup depends on the sub-folder table.
-bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChildren, CStringArray& arrFolders)
+// link, whose markup depends on the sub-folder table. Kept out of line: it
+// runs only for a piece made again, and inlined into the build it gave the
+// optimiser a false warning about the space text's copy.
+[[gnu::noinline]] bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChildren, CStringArray& arrFolders)
 {
     const size_t indent = nLevel > 0 ? 3 * static_cast<size_t>(nLevel) : 0;
 
