@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -115,10 +116,8 @@ bool IsEmptyLink(const CString& strURL)
 // Writes an item's own part: the list element's opening to the end of the
 // anchor, and for an item with children the sub-menu's opening (the walk
 // writes the children and the closing). Returns whether the link is a file
-// link, whose markup depends on the sub-folder table. Kept out of line: it
-// runs only for a piece made again, and inlined into the build it gave the
-// optimiser a false warning about the space text's copy.
-[[gnu::noinline]] bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChildren, CStringArray& arrFolders)
+// link, whose markup depends on the sub-folder table.
+bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChildren, CStringArray& arrFolders)
 {
     const size_t indent = nLevel > 0 ? 3 * static_cast<size_t>(nLevel) : 0;
 
@@ -167,7 +166,8 @@ bool IsEmptyLink(const CString& strURL)
     }
     // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
     // keeps its "&" escaped.
-    out.At() = EncodeEntitiesInto(out.At(), item.m_strText.view(), CString::View(_T("&nbsp;")));
+    static constexpr WCHAR kSpace[] = _T("&nbsp;");
+    out.At() = EncodeEntitiesInto(out.At(), item.m_strText.view(), CString::View(kSpace, std::size(kSpace) - 1));
 
     if (bChildren) {
         out.Put(_T("</a>\r\n"));
