@@ -39,7 +39,7 @@ using Extension = std::unique_ptr<COrvaneExtension, Deleter>;
 // children of 10 children.
 struct Menu {
     Extension ext;
-    std::vector<BYTE, FwAllocator<BYTE>> record;
+    CByteVector record;
     std::vector<const CMenuItem*> flat; // in record order (pre-order)
 };
 

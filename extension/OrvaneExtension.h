@@ -12,6 +12,7 @@
 #include "model/MenuItem.h"
 #include "model/MenuSettings.h"
 #include "output/LinkIndex.h"
+#include "output/MarkupPieces.h"
 #include "site/XmlDocument.h"
 
 class TRESSLIN_API COrvaneExtension {
@@ -111,6 +112,9 @@ private:
     // The items in link-number order, so that a walk over every number costs
     // one walk of the tree. Not stored, not copied.
     CLinkIndex m_linkIndex;
+    // Each item's finished markup from the last GetHtml, so that publishing
+    // the same menu again copies it. Not stored, not copied.
+    CMarkupPieces m_markupPieces;
 };
 
 // The exported functions, with undecorated names.

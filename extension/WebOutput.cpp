@@ -11,7 +11,7 @@
 
 CString COrvaneExtension::GetHtml(LPCWSTR)
 {
-    return MenuMarkup(m_arrItems, m_arrPublishFolders);
+    return MenuMarkup(m_arrItems, m_arrPublishFolders, m_markupPieces);
 }
 
 int COrvaneExtension::CopyFiles(LPCWSTR lpszFolder, LPCWSTR)

@@ -14,7 +14,7 @@ struct Deleter {
     void operator()(COrvaneExtension* p) const { DeleteExtensionObject(p); }
 };
 
-std::vector<BYTE, FwAllocator<BYTE>> Stored(COrvaneExtension& obj)
+CByteVector Stored(COrvaneExtension& obj)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);

@@ -17,7 +17,9 @@
 #include "model/MenuItem.h"
 
 #include <climits>
+#include <cstdint>
 #include <tuple>
+#include <type_traits>
 
 constexpr int kMaxItemNesting = 1000;
 
@@ -59,13 +61,7 @@ inline void LoadItemTexts(CArchive& ar, const ItemTexts& texts)
     ar >> texts.strText >> texts.strURL >> texts.strTarget >> texts.strIcon >> texts.strTextCopy;
 }
 
-// The same for the five texts of an item form (ItemTexts.h).
-template <class ITEM>
-void StoreItemTexts(CArchive& ar, const ITEM& item)
-{
-    std::apply([&ar](const auto&... text) { (ar << ... << text); }, ItemTextsOf(item));
-}
-
+// The five texts of an item form (ItemTexts.h).
 template <class ITEM>
 void LoadItemTexts(CArchive& ar, ITEM& item)
 {
@@ -109,16 +105,96 @@ inline void SkipMenuItemArray(CArchive& ar)
     }
 }
 
+namespace item_record {
+
+// A menu item's record holds its expanded flag after the texts; a clipboard
+// item's does not.
+template <class ITEM>
+constexpr bool kHasFlag = std::is_same_v<ITEM, CMenuItem>;
+
+template <class ITEM>
+void MeasureItems(const CArray<ITEM, ITEM&>& items, int nDepth, uint64_t& nBytes, int64_t nBase);
+
+// Adds the bytes of item's record to nBytes, the bytes measured before it; an
+// item nested deeper than kMaxItemNesting raises badFormat at the offset
+// where its record would begin (nBase + nBytes), as storing field by field
+// would.
+template <class ITEM>
+void MeasureItem(const ITEM& item, int nDepth, uint64_t& nBytes, int64_t nBase)
+{
+    if (nDepth > kMaxItemNesting)
+        AfxThrowArchiveException(CArchiveException::badFormat, nBase + static_cast<int64_t>(nBytes));
+    std::apply([&nBytes](const auto&... text) { ((nBytes += CArchive::StringBytes(text.GetLength())), ...); },
+               ItemTextsOf(item));
+    if constexpr (kHasFlag<ITEM>)
+        nBytes += 4;
+    MeasureItems(item.m_arrChildren, nDepth + 1, nBytes, nBase);
+}
+
+template <class ITEM>
+void MeasureItems(const CArray<ITEM, ITEM&>& items, int nDepth, uint64_t& nBytes, int64_t nBase)
+{
+    nBytes += CArchive::CountBytes(static_cast<uint64_t>(items.GetSize()));
+    for (int i = 0; i < items.GetSize(); ++i)
+        MeasureItem(items.GetAt(i), nDepth, nBytes, nBase);
+}
+
+template <class ITEM>
+BYTE* PutItems(BYTE* p, const CArray<ITEM, ITEM&>& items);
+
+template <class ITEM>
+BYTE* PutItem(BYTE* p, const ITEM& item)
+{
+    std::apply([&p](const auto&... text) { ((p = CArchive::PutString(p, text)), ...); }, ItemTextsOf(item));
+    if constexpr (kHasFlag<ITEM>)
+        p = CArchive::PutNumber(p, static_cast<int32_t>(item.m_bExpanded));
+    return PutItems(p, item.m_arrChildren);
+}
+
+template <class ITEM>
+BYTE* PutItems(BYTE* p, const CArray<ITEM, ITEM&>& items)
+{
+    p = CArchive::PutCount(p, static_cast<uint64_t>(items.GetSize()));
+    for (int i = 0; i < items.GetSize(); ++i)
+        p = PutItem(p, items.GetAt(i));
+    return p;
+}
+
+// Stores a record of a size measured first, in one piece of the archive's
+// buffer written through a pointer.
+template <class RECORD, class Measure, class Put>
+void StoreMeasured(CArchive& ar, const RECORD& record, Measure measure, Put put)
+{
+    uint64_t nBytes = 0;
+    measure(record, ar.Nesting() + 1, nBytes, ar.GetPosition());
+    BYTE* p = ar.GetWriteRoom(static_cast<size_t>(nBytes));
+    put(p, record);
+    ar.CommitWrite(static_cast<size_t>(nBytes));
+}
+
+} // namespace item_record
+
+// One item's record, or an array record, stored with its size measured
+// first, so that the bytes are written through a pointer with no check each.
+template <class ITEM>
+void StoreItemRecord(CArchive& ar, const ITEM& item)
+{
+    item_record::StoreMeasured(ar, item, item_record::MeasureItem<ITEM>, item_record::PutItem<ITEM>);
+}
+
+template <class ITEM>
+void StoreItemArray(CArchive& ar, const CArray<ITEM, ITEM&>& items)
+{
+    item_record::StoreMeasured(ar, items, item_record::MeasureItems<ITEM>, item_record::PutItems<ITEM>);
+}
+
 // ITEM provides Serialize(CArchive&) and kMinRecordBytes, the size of its
 // smallest possible record.
 template <class ITEM>
 void SerializeItems(CArchive& ar, CArray<ITEM, ITEM&>& items)
 {
     if (ar.IsStoring()) {
-        StoreItemArray(ar, static_cast<uint64_t>(items.GetSize()), [&] {
-            for (int i = 0; i < items.GetSize(); ++i)
-                items.ElementAt(i).Serialize(ar);
-        });
+        StoreItemArray(ar, items);
         return;
     }
     uint64_t count = ar.ReadCount();

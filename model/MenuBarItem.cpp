@@ -15,11 +15,12 @@ CMenuBarItem::~CMenuBarItem() = default;
 
 void CMenuBarItem::Serialize(CArchive& ar)
 {
+    if (ar.IsStoring()) {
+        StoreItemRecord(ar, *this);
+        return;
+    }
     ItemNesting nesting(ar);
-    if (ar.IsStoring())
-        StoreItemTexts(ar, *this);
-    else
-        LoadItemTexts(ar, *this);
+    LoadItemTexts(ar, *this);
     SerializeItems(ar, m_arrChildren);
 }
 

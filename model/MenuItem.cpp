@@ -20,7 +20,7 @@ CMenuItem::~CMenuItem() = default;
 void CMenuItem::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        StoreMenuItemRecord(ar, *this, static_cast<int32_t>(m_bExpanded), [&] { SerializeItems(ar, m_arrChildren); });
+        StoreItemRecord(ar, *this);
         return;
     }
     ItemNesting nesting(ar);

@@ -4,10 +4,13 @@
 #include "framework/base/TextScan.h"
 #include "output/FileLink.h"
 #include "output/LinkList.h"
+#include "output/MarkupPieces.h"
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,6 +31,8 @@ public:
             Grow(nMost + kEntityRoomBeyond);
     }
     WCHAR*& At() { return m_p; }
+    // Where in the string the next unit goes.
+    size_t Offset() const { return m_at + static_cast<size_t>(m_p - m_begin); }
 
     // A literal at the length the compiler knows.
     template <size_t N>
@@ -108,9 +113,12 @@ bool IsEmptyLink(const CString& strURL)
     return strURL.IsEmpty() || (strURL.GetLength() == 7 && strURL.CompareNoCase(_T("http://")) == 0);
 }
 
-void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arrFolders)
+// Writes an item's own part: the list element's opening to the end of the
+// anchor, and for an item with children the sub-menu's opening (the walk
+// writes the children and the closing). Returns whether the link is a file
+// link, whose markup depends on the sub-folder table.
+bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChildren, CStringArray& arrFolders)
 {
-    const bool hasChildren = item.m_arrChildren.GetSize() > 0;
     const size_t indent = nLevel > 0 ? 3 * static_cast<size_t>(nLevel) : 0;
 
     // The link as it stands, or for a file link its published form (the
@@ -120,7 +128,8 @@ void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arr
     CString::View link = item.m_strURL.view();
     link = link.substr(0, ScanFor(link.data(), 0, link.size(), 0));
     CString strPublished;
-    if (bLink && FindFileScheme(link) >= 0) {
+    const bool bFileLink = bLink && FindFileScheme(link) >= 0;
+    if (bFileLink) {
         strPublished = PublishedLink(item.m_strURL, arrFolders);
         link = strPublished.view();
     }
@@ -129,7 +138,7 @@ void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arr
              kMostPerAttributeUnit * (link.size() + item.m_strTarget.view().size() + item.m_strIcon.view().size()) +
              kMostPerTextUnit * item.m_strText.view().size());
     out.Indent(nLevel);
-    if (hasChildren) {
+    if (bChildren) {
         out.Put(_T("<li class=\"item-has-children\">\r\n"));
         out.Indent(nLevel);
         if (bLink)
@@ -157,69 +166,230 @@ void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arr
     }
     // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
     // keeps its "&" escaped.
-    out.At() = EncodeEntitiesInto(out.At(), item.m_strText.view(), CString::View(_T("&nbsp;")));
+    static constexpr WCHAR kSpace[] = _T("&nbsp;");
+    out.At() = EncodeEntitiesInto(out.At(), item.m_strText.view(), CString::View(kSpace, std::size(kSpace) - 1));
 
-    if (hasChildren) {
+    if (bChildren) {
         out.Put(_T("</a>\r\n"));
         out.Indent(nLevel);
         out.Put(_T("<ul class=\"sub-menu\">\r\n"));
-        for (int i = 0; i < item.m_arrChildren.GetSize(); ++i)
-            WriteItem(out, item.m_arrChildren.GetAt(i), nLevel + 1, arrFolders);
-        out.Room(kMostLiterals + 4 * indent);
-        out.Indent(nLevel);
-        out.Put(_T("</ul>\r\n"));
-        out.Indent(nLevel);
-        out.Put(_T("</li>\r\n"));
     } else {
         // A list item without children closes on the anchor's line.
         out.Put(_T("</a></li>\r\n"));
     }
+    return bFileLink;
 }
 
-// The lengths of the fragments last built, by the item array they came
-// from: a menu is published over and over at about the same length, so its
-// next fragment gets that room at once. Several menus of a page each keep
-// their own entry; an array freed and another made at its address only
-// misjudges the room once.
-class LastLengths {
+void AppendIndent(CString::Storage& out, int nLevel)
+{
+    if (nLevel > 0)
+        out.append(3 * static_cast<size_t>(nLevel), WCHAR(' '));
+}
+
+template <size_t N>
+void AppendLiteral(CString::Storage& out, const WCHAR (&text)[N])
+{
+    out.append(text, N - 1);
+}
+
+// Whether the kept text at p is the text of s.
+bool IsKept(const WCHAR* p, size_t n, const CString& s)
+{
+    return static_cast<size_t>(s.GetLength()) == n && (n == 0 || std::memcmp(p, s.GetString(), n * sizeof(WCHAR)) == 0);
+}
+
+} // namespace
+
+// One build of a fragment over kept pieces: the items are walked in order,
+// each copies its piece when the piece at its place in the order was made
+// from what the item now holds, and makes it again otherwise. Pieces made
+// again are written at the end of the kept text; what they replace is
+// dropped when it has grown to more than half of it.
+class MarkupBuild {
 public:
-    size_t Find(const CMenuItemArray* pItems)
+    MarkupBuild(CMarkupPieces& pieces, CStringArray& arrFolders, CString::Storage& out)
+        : m_pieces(pieces), m_arrFolders(arrFolders), m_out(out)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const Entry& entry : m_entries) {
-            if (entry.pItems == pItems)
-                return entry.nLength;
-        }
-        return 0;
+        // A new table: the file links' pieces made for the one before stand
+        // no more.
+        if (!SameFolders(pieces.m_arrFolders, arrFolders))
+            ++pieces.m_nFolders;
+    }
+    MarkupBuild(const MarkupBuild&) = delete;
+    MarkupBuild& operator=(const MarkupBuild&) = delete;
+    // A build that did not finish (a failed allocation) may have made file
+    // links' pieces for a table it did not keep, so none of them stands.
+    ~MarkupBuild()
+    {
+        if (!m_bFinished)
+            ++m_pieces.m_nFolders;
     }
 
-    void Keep(const CMenuItemArray* pItems, size_t nLength)
+    // The whole fragment of a menu.
+    static CString Fragment(const CMenuItemArray& arrItems, CStringArray& arrFolders, CMarkupPieces& pieces)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (Entry& entry : m_entries) {
-            if (entry.pItems == pItems) {
-                entry.nLength = nLength;
-                return;
-            }
+        CString html;
+        CString::Storage& out = html.Str();
+        // The room the last build took, and what one more item may ask for, so
+        // that the fragment of a menu built again is written in place once.
+        out.reserve(pieces.m_nLastLength ? pieces.m_nLastLength + kLastItemRoom : 0);
+        AppendLiteral(out, _T("<div id=\"$ID$\" class=\"$ID$\">\r\n<ul class=\"multilevel-menu\">\r\n"));
+        MarkupBuild build(pieces, arrFolders, out);
+        build.Items(arrItems, 0);
+        build.Finish();
+        AppendLiteral(out, _T("</ul>\r\n</div>\r\n"));
+        pieces.m_nLastLength = out.size();
+        // Room reserved for a menu that has since shrunk much is given back.
+        if (out.capacity() > 2 * out.size())
+            out.shrink_to_fit();
+        return html;
+    }
+
+    void Items(const CMenuItemArray& items, int nLevel)
+    {
+        const CMenuItem* pItems = items.GetData();
+        for (int i = 0, n = items.GetSize(); i < n; ++i)
+            Item(pItems[i], nLevel);
+    }
+
+    void Item(const CMenuItem& item, int nLevel)
+    {
+        const bool bChildren = !item.m_arrChildren.IsEmpty();
+        auto& list = m_pieces.m_pieces;
+        if (m_nNext == list.size() || !Matches(list[m_nNext], item, nLevel, bChildren))
+            Make(item, nLevel, bChildren);
+        const CMarkupPieces::Piece& piece = list[m_nNext++];
+        m_out.append(m_pieces.m_markup.data() + piece.nMarkupAt, piece.nMarkup);
+        if (bChildren) {
+            Items(item.m_arrChildren, nLevel + 1);
+            AppendIndent(m_out, nLevel);
+            AppendLiteral(m_out, _T("</ul>\r\n"));
+            AppendIndent(m_out, nLevel);
+            AppendLiteral(m_out, _T("</li>\r\n"));
         }
-        m_entries[m_nNext] = Entry{pItems, nLength};
-        m_nNext = (m_nNext + 1) % kEntries;
+    }
+
+    // Keeps the table the file links were written for (as the build left
+    // it: reading the table lower-cases it, which changes no link), drops
+    // the pieces past the last item, and the text no piece uses once it is
+    // more than half.
+    void Finish()
+    {
+        if (!SameFolders(m_pieces.m_arrFolders, m_arrFolders)) {
+            CStringArray table;
+            table.Copy(m_arrFolders);
+            m_pieces.m_arrFolders = std::move(table);
+        }
+        // The writer gives back the room it made beyond its text.
+        m_writer.reset();
+        auto& list = m_pieces.m_pieces;
+        for (size_t i = m_nNext; i < list.size(); ++i)
+            m_pieces.m_nLive -= Units(list[i]);
+        list.resize(m_nNext);
+        if (m_pieces.m_inputs.size() + m_pieces.m_markup.size() > 2 * m_pieces.m_nLive + kMostGarbage) {
+            CString::Storage inputs, markup;
+            inputs.reserve(m_pieces.m_nLive);
+            markup.reserve(m_pieces.m_nLive);
+            for (const CMarkupPieces::Piece& piece : list) {
+                inputs.append(m_pieces.m_inputs.data() + piece.nInputsAt, Units(piece) - piece.nMarkup);
+                markup.append(m_pieces.m_markup.data() + piece.nMarkupAt, piece.nMarkup);
+            }
+            size_t inputsAt = 0, markupAt = 0;
+            for (CMarkupPieces::Piece& piece : list) {
+                piece.nInputsAt = inputsAt;
+                piece.nMarkupAt = markupAt;
+                inputsAt += Units(piece) - piece.nMarkup;
+                markupAt += piece.nMarkup;
+            }
+            m_pieces.m_inputs.swap(inputs);
+            m_pieces.m_markup.swap(markup);
+        }
+        m_bFinished = true;
     }
 
 private:
-    struct Entry {
-        const CMenuItemArray* pItems = nullptr;
-        size_t nLength = 0;
-    };
-    static constexpr size_t kEntries = 16;
-    std::mutex m_mutex;
-    Entry m_entries[kEntries];
-    size_t m_nNext = 0;
+    // Text no piece uses that is never worth dropping.
+    static constexpr size_t kMostGarbage = 64 * 1024;
+
+    static size_t Units(const CMarkupPieces::Piece& piece)
+    {
+        return piece.nText + piece.nURL + piece.nTarget + piece.nIcon + piece.nMarkup;
+    }
+
+    static bool SameFolders(const CStringArray& a, const CStringArray& b)
+    {
+        if (a.GetSize() != b.GetSize())
+            return false;
+        for (int i = 0; i < a.GetSize(); ++i) {
+            if (a.GetAt(i) != b.GetAt(i))
+                return false;
+        }
+        return true;
+    }
+
+    bool Matches(const CMarkupPieces::Piece& piece, const CMenuItem& item, int nLevel, bool bChildren) const
+    {
+        if (piece.nLevel != nLevel || piece.bChildren != bChildren ||
+            (piece.bFileLink && piece.nFolders != m_pieces.m_nFolders))
+            return false;
+        const WCHAR* p = m_pieces.m_inputs.data() + piece.nInputsAt;
+        return IsKept(p, piece.nText, item.m_strText) && IsKept(p + piece.nText, piece.nURL, item.m_strURL) &&
+               IsKept(p + piece.nText + piece.nURL, piece.nTarget, item.m_strTarget) &&
+               IsKept(p + piece.nText + piece.nURL + piece.nTarget, piece.nIcon, item.m_strIcon);
+    }
+
+    // Makes the item's piece at the end of the kept text and puts it at the
+    // next place of the order. One writer serves every piece of a build, so
+    // that its room is made in steps rather than for each piece.
+    void Make(const CMenuItem& item, int nLevel, bool bChildren)
+    {
+        CString::Storage& inputs = m_pieces.m_inputs;
+        CMarkupPieces::Piece piece{};
+        piece.nInputsAt = inputs.size();
+        for (const CString* s : {&item.m_strText, &item.m_strURL, &item.m_strTarget, &item.m_strIcon})
+            inputs.append(s->GetString(), static_cast<size_t>(s->GetLength()));
+        piece.nText = static_cast<size_t>(item.m_strText.GetLength());
+        piece.nURL = static_cast<size_t>(item.m_strURL.GetLength());
+        piece.nTarget = static_cast<size_t>(item.m_strTarget.GetLength());
+        piece.nIcon = static_cast<size_t>(item.m_strIcon.GetLength());
+        if (!m_writer)
+            m_writer.emplace(m_pieces.m_markup);
+        piece.nMarkupAt = m_writer->Offset();
+        piece.bFileLink = WriteItemOpening(*m_writer, item, nLevel, bChildren, m_arrFolders);
+        piece.nMarkup = m_writer->Offset() - piece.nMarkupAt;
+        piece.nLevel = nLevel;
+        piece.bChildren = bChildren;
+        piece.nFolders = m_pieces.m_nFolders;
+        auto& list = m_pieces.m_pieces;
+        if (m_nNext == list.size()) {
+            list.push_back(piece);
+        } else {
+            m_pieces.m_nLive -= Units(list[m_nNext]);
+            list[m_nNext] = piece;
+        }
+        m_pieces.m_nLive += Units(piece);
+    }
+
+    CMarkupPieces& m_pieces;
+    CStringArray& m_arrFolders;
+    CString::Storage& m_out;
+    size_t m_nNext = 0; // the place in the order of the next item
+    bool m_bFinished = false;
+    // Declared last, so that it is gone (its string cut to what it wrote)
+    // before anything else of a build that did not finish.
+    std::optional<Writer> m_writer;
 };
 
-LastLengths g_lastLengths;
-
-} // namespace
+void CMarkupPieces::Clear()
+{
+    m_pieces = {};
+    m_inputs = {};
+    m_markup = {};
+    m_nLive = 0;
+    m_arrFolders.RemoveAll();
+    ++m_nFolders;
+    m_nLastLength = 0;
+}
 
 CString EscapeText(LPCWSTR lpszText)
 {
@@ -234,31 +404,20 @@ CString MakeIndent(int nLevel)
     return nLevel > 0 ? CString(WCHAR(' '), 3 * nLevel) : CString();
 }
 
+CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders, CMarkupPieces& pieces)
+{
+    return MarkupBuild::Fragment(arrItems, arrFolders, pieces);
+}
+
 CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders)
 {
-    CString html;
-    CString::Storage& out = html.Str();
-    // The room the last build of this menu took, and what the last item's
-    // room asks for beyond it, so that for a menu built again unchanged the
-    // text is never moved.
-    const size_t last = g_lastLengths.Find(&arrItems);
-    out.reserve(last ? last + kLastItemRoom : 0);
-    out.append(_T("<div id=\"$ID$\" class=\"$ID$\">\r\n<ul class=\"multilevel-menu\">\r\n"));
-    {
-        Writer writer(out);
-        for (int i = 0; i < arrItems.GetSize(); ++i)
-            WriteItem(writer, arrItems.GetAt(i), 0, arrFolders);
-    }
-    out.append(_T("</ul>\r\n</div>\r\n"));
-    g_lastLengths.Keep(&arrItems, out.size());
-    // Room reserved for a menu that has since shrunk much is given back.
-    if (out.capacity() > 2 * out.size())
-        out.shrink_to_fit();
-    return html;
+    CMarkupPieces pieces;
+    return MenuMarkup(arrItems, arrFolders, pieces);
 }
 
 void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStringArray& arrFolders)
 {
-    Writer writer(strHtml.Str());
-    WriteItem(writer, item, nLevel, arrFolders);
+    CMarkupPieces pieces;
+    MarkupBuild build(pieces, arrFolders, strHtml.Str());
+    build.Item(item, nLevel);
 }

@@ -5,9 +5,14 @@
 #include "framework/base/String.h"
 #include "model/MenuItem.h"
 
+class CMarkupPieces;
+
 // The whole fragment of the items. File links take their published form from
 // the publish sub-folder table (which is lower-cased as it is read).
 TRESSLIN_API CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders);
+// The same, over the pieces kept from the last build of the same menu: each
+// item whose piece still stands copies it (output/MarkupPieces.h).
+TRESSLIN_API CString MenuMarkup(const CMenuItemArray& arrItems, CStringArray& arrFolders, CMarkupPieces& pieces);
 // Appends one item's list element, and its sub-menu's, at nLevel.
 TRESSLIN_API void AppendItemMarkup(const CMenuItem& item, CString& strHtml, int nLevel, CStringArray& arrFolders);
 

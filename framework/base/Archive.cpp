@@ -5,17 +5,10 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// The C library's copy, never expanded inline: for a length the compiler
-// knows to be below a few hundred bytes it emits "rep movs" instead, which
-// takes longer to start than the short strings of a record take to copy.
-[[gnu::noinline]] void CopyBytes(void* pTo, const void* pFrom, size_t nBytes)
+[[gnu::noinline]] void CArchive::CopyBytes(void* pTo, const void* pFrom, size_t nBytes)
 {
     std::memcpy(pTo, pFrom, nBytes);
 }
-
-} // namespace
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
     : m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize < 256 ? 256 : static_cast<size_t>(nBufSize))
@@ -54,17 +47,59 @@ void CArchive::Flush()
 {
     if (!m_pFile || !IsStoring())
         return;
-    if (m_nCur) {
-        m_pFile->Write(m_pBuf, static_cast<UINT>(m_nCur));
-        m_nBase += m_nCur;
-        m_nCur = 0;
-    }
+    WriteBuffered();
     m_pFile->Flush();
+}
+
+// Hands the buffered bytes to the file, in pieces that its UINT counts hold
+// (a buffer grown for a record may be larger).
+void CArchive::WriteBuffered()
+{
+    for (size_t done = 0; done < m_nCur;) {
+        const size_t chunk = m_nCur - done > 0x40000000 ? 0x40000000 : m_nCur - done;
+        m_pFile->Write(m_pBuf + done, static_cast<UINT>(chunk));
+        done += chunk;
+    }
+    m_nBase += m_nCur;
+    m_nCur = 0;
+}
+
+BYTE* CArchive::GetWriteRoom(size_t nBytes)
+{
+    CheckStoring();
+    m_bRoomInFile = false;
+    if (m_nWriteLim - m_nCur >= nBytes)
+        return m_pBuf + m_nCur;
+    WriteBuffered();
+    if (nBytes > m_nBufSize) {
+        // Written straight into a memory file: no copy through the buffer.
+        if (BYTE* pRoom = m_pFile->GetWriteRoom(nBytes)) {
+            m_bRoomInFile = true;
+            return pRoom;
+        }
+        auto* pBuf = static_cast<BYTE*>(::operator new(nBytes, std::nothrow));
+        if (!pBuf)
+            AfxThrowMemoryException();
+        ::operator delete(m_pBuf);
+        m_pBuf = pBuf;
+        m_nBufSize = m_nWriteLim = nBytes;
+    }
+    return m_pBuf;
 }
 
 int64_t CArchive::GetPosition() const
 {
     return static_cast<int64_t>(m_nBase + m_nCur);
+}
+
+void CArchive::CommitWrite(size_t nBytes)
+{
+    if (m_bRoomInFile) {
+        m_nBase += nBytes;
+        m_bRoomInFile = false;
+    } else {
+        m_nCur += nBytes;
+    }
 }
 
 uint64_t CArchive::GetRemaining() const
@@ -150,11 +185,8 @@ void CArchive::WriteBytes(const void* lpBuf, size_t n)
     CheckStoring();
     const auto* in = static_cast<const BYTE*>(lpBuf);
     while (n) {
-        if (m_nCur == m_nBufSize) {
-            m_pFile->Write(m_pBuf, static_cast<UINT>(m_nCur));
-            m_nBase += m_nCur;
-            m_nCur = 0;
-        }
+        if (m_nCur == m_nBufSize)
+            WriteBuffered();
         size_t take = m_nBufSize - m_nCur < n ? m_nBufSize - m_nCur : n;
         std::memcpy(m_pBuf + m_nCur, in, take);
         m_nCur += take;
@@ -168,18 +200,29 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
     WriteBytes(lpBuf, nMax);
 }
 
+// The tiered number that counts and string lengths share: two bytes below
+// nTwoByteLimit, else FF FF and four bytes below 0xFFFFFFFF, else FF FF FF FF
+// and eight bytes.
+BYTE* CArchive::PutTiered(BYTE* p, uint64_t n, uint64_t nTwoByteLimit)
+{
+    if (n < nTwoByteLimit)
+        return PutNumber(p, static_cast<uint16_t>(n));
+    p = PutNumber(p, static_cast<uint16_t>(0xFFFF));
+    if (n < 0xFFFFFFFF)
+        return PutNumber(p, static_cast<uint32_t>(n));
+    p = PutNumber(p, static_cast<uint32_t>(0xFFFFFFFF));
+    return PutNumber(p, n);
+}
+
+BYTE* CArchive::PutCount(BYTE* p, uint64_t nCount)
+{
+    return PutTiered(p, nCount, 0xFFFF);
+}
+
 void CArchive::WriteCount(uint64_t nCount)
 {
-    if (nCount < 0xFFFF) {
-        *this << static_cast<uint16_t>(nCount);
-        return;
-    }
-    *this << static_cast<uint16_t>(0xFFFF);
-    if (nCount < 0xFFFFFFFF) {
-        *this << static_cast<uint32_t>(nCount);
-        return;
-    }
-    *this << static_cast<uint32_t>(0xFFFFFFFF) << nCount;
+    BYTE bytes[CountBytes(UINT64_MAX)];
+    WriteBytes(bytes, static_cast<size_t>(PutCount(bytes, nCount) - bytes));
 }
 
 uint64_t CArchive::ReadCount()
@@ -202,51 +245,37 @@ CArchive& CArchive::operator<<(LPCWSTR psz)
     return *this << CString(psz);
 }
 
+BYTE* CArchive::PutStringHead(BYTE* p, uint64_t nLength)
+{
+    // The usual short string's 4-byte head is stored as one number (a head
+    // built byte by byte and then copied stalls on reading back what was
+    // just stored).
+    if (nLength < 0xFF)
+        return PutNumber(p, 0x00FFFEFFu | static_cast<uint32_t>(nLength) << 24);
+    return PutTiered(PutNumber(p, 0xFFFFFEFFu), nLength, 0xFFFE);
+}
+
+// The code units are UTF-16LE as they stand in memory on the little-endian
+// machines we build for.
+BYTE* CArchive::PutLongString(BYTE* p, const CString& s)
+{
+    const size_t nBytes = 2 * static_cast<size_t>(s.GetLength());
+    p = PutStringHead(p, static_cast<uint64_t>(s.GetLength()));
+    CopyBytes(p, s.GetString(), nBytes);
+    return p + nBytes;
+}
+
 CArchive& CArchive::operator<<(const CString& s)
 {
-    uint64_t len = static_cast<uint64_t>(s.GetLength());
-    // The usual short string, when the buffer has room: its 4-byte head is
-    // stored as one number (the head built byte by byte and then copied
-    // stalls on reading back what was just stored).
-    const size_t nShortBytes = static_cast<size_t>(len) * 2 + 4;
-    if (len < 0xFF && m_nWriteLim - m_nCur >= nShortBytes) {
-        const uint32_t head = 0x00FFFEFFu | static_cast<uint32_t>(len) << 24;
-        BYTE* out = m_pBuf + m_nCur;
-        for (int i = 0; i < 4; ++i)
-            out[i] = static_cast<BYTE>(head >> (8 * i));
-        CopyBytes(out + 4, s.GetString(), nShortBytes - 4);
-        m_nCur += nShortBytes;
+    const uint64_t nLength = static_cast<uint64_t>(s.GetLength());
+    const uint64_t nBytes = StringBytes(nLength);
+    if (m_nWriteLim - m_nCur >= nBytes) {
+        m_nCur = static_cast<size_t>(PutString(m_pBuf + m_nCur, s) - m_pBuf);
         return *this;
     }
-    BYTE head[3 + 15];
-    size_t n = 0;
-    head[n++] = 0xFF;
-    head[n++] = 0xFE;
-    head[n++] = 0xFF;
-    auto put = [&](uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            head[n++] = static_cast<BYTE>(v >> (8 * i));
-    };
-    if (len < 0xFF) {
-        put(len, 1);
-    } else if (len < 0xFFFE) {
-        put(0xFF, 1);
-        put(len, 2);
-    } else if (len < 0xFFFFFFFF) {
-        put(0xFF, 1);
-        put(0xFFFF, 2);
-        put(len, 4);
-    } else {
-        put(0xFF, 1);
-        put(0xFFFF, 2);
-        put(0xFFFFFFFF, 4);
-        put(len, 8);
-    }
-    // The code units are UTF-16LE as they stand in memory on the
-    // little-endian machines we build for.
-    const size_t nBytes = static_cast<size_t>(len) * 2;
-    WriteBytes(head, n);
-    WriteBytes(s.GetString(), nBytes);
+    BYTE head[18]; // the longest head
+    WriteBytes(head, static_cast<size_t>(PutStringHead(head, nLength) - head));
+    WriteBytes(s.GetString(), static_cast<size_t>(nLength) * 2);
     return *this;
 }
 

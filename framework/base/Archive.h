@@ -39,9 +39,7 @@ public:
     CArchive& operator<<(T value)
     {
         BYTE bytes[sizeof(T)];
-        auto u = static_cast<std::make_unsigned_t<T>>(value);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bytes[i] = static_cast<BYTE>(static_cast<uint64_t>(u) >> (8 * i));
+        PutNumber(bytes, value);
         if (m_nWriteLim - m_nCur >= sizeof(T)) {
             std::memcpy(m_pBuf + m_nCur, bytes, sizeof(T));
             m_nCur += sizeof(T);
@@ -74,6 +72,43 @@ public:
     void WriteCount(uint64_t nCount);
     uint64_t ReadCount();
 
+    // A record whose size is known before it is written: room for exactly
+    // nBytes in one piece (in the buffer, in the file's own bytes when the
+    // buffer cannot hold them, else in the buffer grown for them), written
+    // through the pointer and then committed, with no check per field.
+    BYTE* GetWriteRoom(size_t nBytes);
+    void CommitWrite(size_t nBytes);
+
+    // The encodings of counts and strings written through a pointer, which
+    // the operators above use too: the bytes each takes, and the writer,
+    // which returns the end of what it wrote.
+    static constexpr size_t CountBytes(uint64_t nCount)
+    {
+        return nCount < 0xFFFF ? 2 : nCount < 0xFFFFFFFF ? 6 : 14;
+    }
+    static BYTE* PutCount(BYTE* p, uint64_t nCount);
+    static constexpr uint64_t StringBytes(uint64_t nLength)
+    {
+        return 2 * nLength + (nLength < 0xFF ? 4 : nLength < 0xFFFE ? 6 : nLength < 0xFFFFFFFF ? 10 : 18);
+    }
+    static BYTE* PutString(BYTE* p, const CString& s)
+    {
+        const size_t nLength = static_cast<size_t>(s.GetLength());
+        if (nLength >= 0xFF)
+            return PutLongString(p, s);
+        p = PutNumber(p, 0x00FFFEFFu | static_cast<uint32_t>(nLength) << 24);
+        CopyBytes(p, s.GetString(), 2 * nLength);
+        return p + 2 * nLength;
+    }
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    static BYTE* PutNumber(BYTE* p, T value)
+    {
+        auto u = static_cast<std::make_unsigned_t<T>>(value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            p[i] = static_cast<BYTE>(static_cast<uint64_t>(u) >> (8 * i));
+        return p + sizeof(T);
+    }
+
     // Bytes from the start of the archive's data to the read or write position.
     int64_t GetPosition() const;
     // Bytes left to load.
@@ -94,6 +129,15 @@ private:
     void CheckLoading() const;
     void CheckStoring() const;
     uint64_t ReadStringLengthTail(uint16_t first);
+    static BYTE* PutTiered(BYTE* p, uint64_t n, uint64_t nTwoByteLimit);
+    static BYTE* PutStringHead(BYTE* p, uint64_t nLength);
+    static BYTE* PutLongString(BYTE* p, const CString& s);
+    // The C library's copy, never expanded inline: for a length the compiler
+    // knows to be below a few hundred bytes it emits "rep movs" instead,
+    // which takes longer to start than the short strings of a record take
+    // to copy.
+    static void CopyBytes(void* pTo, const void* pFrom, size_t nBytes);
+    void WriteBuffered();
 
     CFile* m_pFile;
     UINT m_nMode;
@@ -108,4 +152,5 @@ private:
     uint64_t m_nBase;    // file position of the buffer's first byte
     uint64_t m_nLength;  // length of the data when loading
     int m_nNesting = 0;
+    bool m_bRoomInFile = false; // the room last made is the file's
 };

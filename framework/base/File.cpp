@@ -2,6 +2,7 @@
 
 #include "framework/base/Convert.h"
 
+#include <algorithm>
 #include <cstring>
 
 CFile::~CFile()
@@ -44,6 +45,11 @@ void CFile::Write(const void* lpBuf, UINT nCount)
     if (!m_pStream || std::fwrite(lpBuf, 1, nCount, m_pStream) != nCount)
         AfxThrowArchiveException(CArchiveException::generic, static_cast<int64_t>(m_nPosition));
     m_nPosition += nCount;
+}
+
+BYTE* CFile::GetWriteRoom(size_t)
+{
+    return nullptr;
 }
 
 uint64_t CFile::GetLength() const
@@ -96,18 +102,31 @@ UINT CMemFile::Read(void* lpBuf, UINT nCount)
 
 void CMemFile::Write(const void* lpBuf, UINT nCount)
 {
-    if (nCount == 0)
-        return;
-    const auto* bytes = static_cast<const BYTE*>(lpBuf);
-    size_t end = m_nPosition + nCount;
-    if (m_nPosition == m_data.size()) {
-        // Appending, as an archive does: the vector grows geometrically and
-        // nothing is zero-filled first.
-        m_data.insert(m_data.end(), bytes, bytes + nCount);
-    } else {
-        if (end > m_data.size())
-            m_data.resize(end);
-        std::memcpy(m_data.data() + m_nPosition, bytes, nCount);
+    if (nCount)
+        std::memcpy(GetWriteRoom(nCount), lpBuf, nCount);
+}
+
+BYTE* CMemFile::GetWriteRoom(size_t nBytes)
+{
+    constexpr size_t kRoomBeyond = 4096;
+    // The vector grows geometrically, its bytes moved in one copy (its own
+    // growth moves them one by one, as for any allocator not the standard
+    // one); the bytes it adds are not zeroed (FwUnfilledAllocator), so each
+    // is written once.
+    const size_t end = m_nPosition + nBytes;
+    if (end > m_data.capacity()) {
+        CByteVector grown;
+        // Room beyond, so that the short fields an archive writes after a
+        // large record of known size do not move the record once more.
+        grown.reserve(std::max(end + kRoomBeyond, 2 * m_data.capacity()));
+        grown.resize(m_data.size());
+        if (!m_data.empty())
+            std::memcpy(grown.data(), m_data.data(), m_data.size());
+        m_data.swap(grown);
     }
+    if (end > m_data.size())
+        m_data.resize(end);
+    BYTE* p = m_data.data() + m_nPosition;
     m_nPosition = end;
+    return p;
 }

@@ -8,7 +8,37 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <utility>
 #include <vector>
+
+// The allocator of a CMemFile's bytes: the framework's blocks, with the bytes
+// that growing adds left unwritten (rather than zeroed), since the file
+// writes them next.
+template <class T>
+struct FwUnfilledAllocator : FwAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = FwUnfilledAllocator<U>;
+    };
+    FwUnfilledAllocator() noexcept = default;
+    template <class U>
+    FwUnfilledAllocator(const FwUnfilledAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using CByteVector = std::vector<BYTE, FwUnfilledAllocator<BYTE>>;
 
 class FW_API CFile {
 public:
@@ -30,6 +60,10 @@ public:
     virtual UINT Read(void* lpBuf, UINT nCount);
     // Writes all nCount bytes; raises CArchiveException(generic) on failure.
     virtual void Write(const void* lpBuf, UINT nCount);
+    // Room for nBytes at the position, to be written in place and counted as
+    // written at once; null where the file keeps no bytes of its own (a disk
+    // file), so that the caller writes them through Write.
+    virtual BYTE* GetWriteRoom(size_t nBytes);
     virtual uint64_t GetLength() const;
     virtual uint64_t GetPosition() const;
     virtual void Flush();
@@ -49,6 +83,7 @@ public:
     BOOL Open(LPCWSTR, UINT) override { return FALSE; }
     UINT Read(void* lpBuf, UINT nCount) override;
     void Write(const void* lpBuf, UINT nCount) override;
+    BYTE* GetWriteRoom(size_t nBytes) override;
     uint64_t GetLength() const override { return m_data.size(); }
     uint64_t GetPosition() const override { return m_nPosition; }
     void Flush() override {}
@@ -56,9 +91,9 @@ public:
 
     // Moves the read and write position back to the first byte.
     void SeekToBegin() { m_nPosition = 0; }
-    const std::vector<BYTE, FwAllocator<BYTE>>& Data() const { return m_data; }
+    const CByteVector& Data() const { return m_data; }
 
 private:
-    std::vector<BYTE, FwAllocator<BYTE>> m_data;
+    CByteVector m_data;
     size_t m_nPosition = 0;
 };

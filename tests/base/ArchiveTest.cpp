@@ -53,6 +53,10 @@ TEST(CArchiveTest, CountEncodings)
     for (const Case& c : cases) {
         Bytes b = Written([&](CArchive& ar) { ar.WriteCount(c.count); });
         EXPECT_EQ(ToHex(b), c.bytes);
+        // The encoding through a pointer, which records of a known size use.
+        BYTE raw[14];
+        EXPECT_EQ(ToHex(Bytes(raw, CArchive::PutCount(raw, c.count))), c.bytes);
+        EXPECT_EQ(CArchive::CountBytes(c.count), b.size());
         CMemFile file(b.data(), b.size());
         CArchive ar(&file, CArchive::load);
         EXPECT_EQ(ar.ReadCount(), c.count);
@@ -80,8 +84,57 @@ TEST(CArchiveTest, StringLengthEncodings)
         ASSERT_EQ(b.size(), head.size() + 2 * static_cast<size_t>(c.length)) << c.length;
         EXPECT_EQ(ToHex(Bytes(b.begin(), b.begin() + static_cast<long>(head.size()))), c.head);
         EXPECT_EQ(LoadText(b), text);
+        Bytes raw(b.size());
+        EXPECT_EQ(CArchive::PutString(raw.data(), text), raw.data() + raw.size()) << c.length;
+        EXPECT_EQ(raw, b) << c.length;
+        EXPECT_EQ(CArchive::StringBytes(static_cast<uint64_t>(c.length)), b.size()) << c.length;
     }
+    static_assert(CArchive::StringBytes(0xFFFFFFFEull) == 2 * 0xFFFFFFFEull + 10);
+    static_assert(CArchive::StringBytes(0xFFFFFFFFull) == 2 * 0xFFFFFFFFull + 18);
     EXPECT_EQ(ToHex(Written([](CArchive& ar) { ar << CString(_T("Home")); })), "FF FE FF 04 48 00 6F 00 6D 00 65 00");
+}
+
+// Room asked for beyond the buffer: what is buffered goes first, and the
+// bytes written through the pointer follow in order, whether the room is the
+// memory file's own or the buffer grown for a disk file.
+TEST(CArchiveTest, WriteRoomLargerThanTheBuffer)
+{
+    char path[] = "tresslin-archive-room.bin";
+    for (bool bDisk : {false, true}) {
+        for (size_t size : {10u, 256u, 1000u}) {
+            CMemFile memory;
+            CFile disk;
+            if (bDisk) {
+                ASSERT_TRUE(disk.Open(Utf8ToWide(path), CFile::modeWrite | CFile::modeCreate));
+            }
+            CArchive ar(bDisk ? static_cast<CFile*>(&disk) : &memory, CArchive::store, 256);
+            ar << uint8_t(0xA5) << CString(_T("ab"));
+            BYTE* p = ar.GetWriteRoom(size);
+            for (size_t i = 0; i < size; ++i)
+                p[i] = static_cast<BYTE>(i);
+            ar.CommitWrite(size);
+            ar << uint16_t(0xBEEF);
+            EXPECT_EQ(ar.GetPosition(), static_cast<int64_t>(1 + 8 + size + 2));
+            ar.Close();
+            Bytes expected = Hex("A5 FF FE FF 02 61 00 62 00");
+            for (size_t i = 0; i < size; ++i)
+                expected.push_back(static_cast<BYTE>(i));
+            expected.insert(expected.end(), {0xEF, 0xBE});
+            Bytes written(memory.Data().begin(), memory.Data().end());
+            if (bDisk) {
+                disk.Close();
+                ASSERT_TRUE(disk.Open(Utf8ToWide(path), CFile::modeRead));
+                written.resize(static_cast<size_t>(disk.GetLength()));
+                EXPECT_EQ(disk.Read(written.data(), static_cast<UINT>(written.size())), written.size());
+                disk.Close();
+            }
+            EXPECT_EQ(written, expected) << bDisk << " " << size;
+        }
+    }
+    std::remove(path);
+    CMemFile file(nullptr, 0);
+    CArchive loading(&file, CArchive::load);
+    EXPECT_ARCHIVE_ERROR(loading.GetWriteRoom(1), CArchiveException::readOnly, 0);
 }
 
 TEST(CArchiveTest, NarrowStringsReadThroughTheAnsiCodePage)

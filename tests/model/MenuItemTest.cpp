@@ -218,6 +218,54 @@ TEST(MenuItemRecordTest, TreeSurvivesStoreAndLoad)
     EXPECT_EQ(Store(barBack), Store(bar));
 }
 
+// A record is measured and then written through a pointer: the bytes must
+// be those of its fields written one by one, for texts of every length
+// encoding, behind a byte already buffered in the smallest buffer, for both
+// item forms.
+TEST(MenuItemRecordTest, RecordWrittenInOnePieceIsTheFieldsInOrder)
+{
+    CMenuItem item = MakeItem(_T("top"), 2);
+    item.m_strText = CString(WCHAR('t'), 300);
+    item.m_strURL = CString(WCHAR('u'), 70000);
+    item.m_arrChildren.ElementAt(1).m_bExpanded = 0;
+    item.m_arrChildren.ElementAt(1).m_strIcon.Empty();
+    auto fields = [](CArchive& ar, const CMenuItem& top, bool bFlags) {
+        auto one = [&](const CMenuItem& i) {
+            ar << i.m_strText << i.m_strURL << i.m_strTarget << i.m_strIcon << i.m_strTextCopy;
+            if (bFlags)
+                ar << static_cast<int32_t>(i.m_bExpanded);
+        };
+        one(top);
+        ar.WriteCount(2);
+        for (int c = 0; c < 2; ++c) {
+            one(top.m_arrChildren[c]);
+            ar.WriteCount(0);
+        }
+    };
+    CMenuBarItem bar;
+    ToClipboardItem(item, bar);
+    for (bool bMenuForm : {true, false}) {
+        CMemFile expected;
+        {
+            CArchive ar(&expected, CArchive::store);
+            ar << uint8_t(7);
+            fields(ar, item, bMenuForm);
+            ar.Close();
+        }
+        CMemFile written;
+        {
+            CArchive ar(&written, CArchive::store, 256);
+            ar << uint8_t(7);
+            if (bMenuForm)
+                item.Serialize(ar);
+            else
+                bar.Serialize(ar);
+            ar.Close();
+        }
+        EXPECT_EQ(written.Data(), expected.Data()) << bMenuForm;
+    }
+}
+
 TEST(MenuItemRecordTest, LoadingIntoALargerArrayKeepsExactlyTheCount)
 {
     CMenuItemArray source;

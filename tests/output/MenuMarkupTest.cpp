@@ -1,5 +1,7 @@
 // The menu's HTML fragment and its text escaping.
 #include "OutputTestUtil.h"
+#include "framework/base/Archive.h"
+#include "framework/base/File.h"
 #include "output/MenuMarkup.h"
 
 #include <gtest/gtest.h>
@@ -305,4 +307,76 @@ TEST(MenuMarkupTest, MakeIndentTable)
     EXPECT_EQ(Utf8(MakeIndent(0)), "");
     EXPECT_EQ(Utf8(MakeIndent(1)), "   ");
     EXPECT_EQ(Utf8(MakeIndent(3)), "         ");
+}
+
+// The object keeps each item's markup between builds. After any change to
+// the items or the sub-folder table, the next build must be what a build
+// from nothing gives, and must differ from the build before the change.
+TEST(MenuMarkupTest, KeptPiecesFollowEveryChange)
+{
+    struct Case {
+        const char* change;
+        void (*apply)(COrvaneExtension&);
+    };
+    const Case cases[] = {
+        {"a text changed in place",         [](COrvaneExtension& e) { e.m_arrItems[0].m_strText.SetAt(0, 'J'); }},
+        {"a link made a file link",         [](COrvaneExtension& e) { e.m_arrItems[2].m_strURL = W("file://C:\\D\\x.pdf"); }},
+        {"the folder table of a file link", [](COrvaneExtension& e) { SetFolders(e, {"pdf|Docs"}); }},
+        {"a target added",                  [](COrvaneExtension& e) { e.m_arrItems[0].m_strTarget = W("_top"); }},
+        {"an icon removed",                 [](COrvaneExtension& e) { e.m_arrItems[0].m_strIcon.Empty(); }},
+        {"a link through SetURL",           [](COrvaneExtension& e) { e.GetURLCount(); e.SetURL(2, _T("b2.html")); }},
+        {"an item removed",                 [](COrvaneExtension& e) { e.m_arrItems.RemoveAt(0); }},
+        {"an item put first",               [](COrvaneExtension& e) { CMenuItem x = MakeItem({"New", "n.html"}); e.m_arrItems.InsertAt(0, x); }},
+        {"a sub-menu emptied",              [](COrvaneExtension& e) { e.m_arrItems[1].m_arrChildren[1].m_arrChildren.RemoveAll(); }},
+        {"the same items a level deeper",   [](COrvaneExtension& e) {
+             CMenuItem top = MakeItem({"Top"});
+             top.m_arrChildren = e.m_arrItems;
+             e.m_arrItems.RemoveAll();
+             e.m_arrItems.Add(top);
+         }},
+        {"another record loaded",           [](COrvaneExtension& e) {
+             auto other = NewObject();
+             SetItems(*other, {{"Other", "o.html"}});
+             CMemFile file;
+             CArchive store(&file, CArchive::store);
+             other->Serialize(store);
+             store.Close();
+             file.SeekToBegin();
+             CArchive load(&file, CArchive::load);
+             e.Serialize(load);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto ext = NewObject();
+        SetFolders(*ext, {"pdf|Files"});
+        SetItems(*ext, {
+            {"Home", "index.html", "", "home"},
+            {"Docs", "file://C:\\D\\guide.pdf", "_blank", "", {{"A", "a.html"}, {"B", "b.html", "", "", {{"C", "c.html"}}}}},
+            {"Contact", "mailto:x@y.z"},
+        });
+        const CString before = ext->GetHtml(_T(""));
+        ASSERT_EQ(ext->GetHtml(_T("")), before) << "unchanged";
+        c.apply(*ext);
+        const CString after = ext->GetHtml(_T(""));
+        EXPECT_EQ(Utf8(after), Utf8(MenuMarkup(ext->m_arrItems, ext->m_arrPublishFolders))) << c.change;
+        EXPECT_NE(after, before) << c.change;
+    }
+}
+
+// Texts that change at every build leave kept markup behind that no item
+// uses; it is dropped once it outgrows the rest, and the builds stay right.
+TEST(MenuMarkupTest, KeptPiecesOfManyChangedBuilds)
+{
+    auto ext = NewObject();
+    ext->m_arrItems.SetSize(200);
+    for (int build = 0; build < 12; ++build) {
+        for (int i = 0; i < ext->m_arrItems.GetSize(); ++i) {
+            CMenuItem& item = ext->m_arrItems[i];
+            item.m_strText = CString(static_cast<WCHAR>('a' + (build + i) % 26), 500 + build);
+            item.m_strURL.Format(_T("p%d-%d.html"), i, build);
+        }
+        // Every other build shrinks the menu, so that pieces past its end go too.
+        ext->m_arrItems.SetSize(build % 2 ? 100 : 200);
+        EXPECT_EQ(ext->GetHtml(_T("")), MenuMarkup(ext->m_arrItems, ext->m_arrPublishFolders)) << build;
+    }
 }

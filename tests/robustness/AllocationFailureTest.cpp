@@ -9,7 +9,9 @@
 #include "TestUtil.h"
 
 #include "extension/OrvaneExtension.h"
+#include "framework/base/Convert.h"
 #include "framework/base/Exceptions.h"
+#include "output/MenuMarkup.h"
 #include "site/SiteStructure.h"
 
 #include <cstdlib>
@@ -136,8 +138,9 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
     EXPECT_GE(firstBuild, 2);
 
     // Each later build of the same menu reserves the length of the one
-    // before, so what is left is that one block and the file link's
-    // rewriting, however many items the menu has (about 30).
+    // before and copies each item's kept markup, the file link's included,
+    // so what is left is that one block, however many items the menu has
+    // (about 30).
     ExtensionPtr obj = NewExtension();
     prepare(*obj);
     build(*obj);
@@ -155,8 +158,41 @@ TEST(AllocationFailureTest, BuildingTheMarkup)
         ASSERT_EQ(g_nLive, before) << "allocation " << k << ": blocks leaked";
     }
     EXPECT_GE(firstBuild, laterBuild);
-    EXPECT_GE(laterBuild, 2); // the output, and the file link
-    EXPECT_LE(laterBuild, 10) << "the markup allocates for each item";
+    EXPECT_EQ(laterBuild, 1) << "the markup allocates for an unchanged item";
+
+    // A build after a change of a text and of the table makes those items'
+    // markup again. One that fails part way must leave nothing kept that a
+    // later build trusts wrongly: not for the new table, and not for the
+    // old one either (the file link's markup made for the new table must
+    // not be taken for the old one's).
+    const auto table = [](LPCWSTR entry) {
+        CStringArray folders;
+        folders.Add(entry);
+        return folders;
+    };
+    for (long k = 1, failures = 1; failures; ++k) {
+        ExtensionPtr changed = NewExtension();
+        prepare(*changed);
+        build(*changed);
+        CStringArray docs = table(_T("PDF|Docs"));
+        changed->SetPublishFolders(docs);
+        changed->m_arrItems[0].m_strText += _T(" more");
+        g_nCount = 0;
+        g_nFailAt = k;
+        failures = 0;
+        try {
+            changed->GetHtml(_T(""));
+        } catch (CMemoryException&) {
+            failures = 1;
+        }
+        g_nFailAt = 0;
+        for (LPCWSTR entry : {_T("PDF|Files"), _T("PDF|Docs")}) {
+            CStringArray folders = table(entry);
+            changed->SetPublishFolders(folders);
+            EXPECT_EQ(changed->GetHtml(_T("")), MenuMarkup(changed->m_arrItems, changed->m_arrPublishFolders))
+                << "allocation " << k << ", " << WideToUtf8(CString(entry));
+        }
+    }
 }
 
 TEST(AllocationFailureTest, ReadingASiteStructure)
