@@ -1,68 +1,44 @@
-// edit MENU: the property sheet, which only the Windows module has. The tool
-// plays the desktop host: an application object with a registry key of its
-// own (the module keeps its address history and page-picker state under it),
-// OLE for the clipboard, and a main window that owns the sheet.
-#include "host/cli/Commands.h"
-#include "host/files/FileIO.h"
+// edit MENU: the property sheet where the module has one, the browser editor
+// elsewhere or with --web.
+#include "host/cli/EditCommand.h"
+#include "host/cli/edit-web/EditWeb.h"
 #include "host/files/HostError.h"
-#include "host/module/MenuFile.h"
-
-#ifdef _WIN32
-#include "framework/base/Convert.h"
-#include "framework/win/App.h"
-#include "framework/win/Wnd.h"
-#endif
 
 namespace {
 
-#ifdef _WIN32
 void RunEdit(const Invocation& invocation, std::string& strStdout)
 {
-    const std::string& strPath = invocation.positionals[0];
-    CheckHostOptions(invocation);
-    std::unique_ptr<Module> module = LoadModule(invocation);
-    LoadedMenu menu = LoadMenuFile(*module, strPath);
-    ReleaseInput(strPath); // the edited menu replaces it
-    // The site structure gives the item dialog its pages and bookmarks.
-    ApplyHostOptions(*menu.object, invocation);
-    std::string before = StoreRecord(*menu.object);
-
-    CWinApp app(L"Tresslin");
-    app.SetRegistryKey(L"Tresslin");
-    AfxOleInit();
-    CWnd host;
-    LPCWSTR lpszClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW),
-        reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1), LoadIconW(nullptr, IDI_APPLICATION));
-    CString caption = _T("Tresslin - ") + Utf8ToWide(SourceName(strPath));
-    if (!lpszClass || !host.CreateEx(0, lpszClass, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 480, 320, nullptr, nullptr))
-        throw InputError(SourceName(strPath), "the host window cannot be created");
-    app.m_pMainWnd = &host;
-
-    menu.object->Properties(host.m_hWnd);
-
-    app.m_pMainWnd = nullptr;
-    host.DestroyWindow();
-    // Properties says nothing about how the sheet ended; OK without a change
-    // leaves the same record, so the file is rewritten only when the record
-    // changed. Standard input is always passed on to standard output.
-    std::string after = StoreRecord(*menu.object);
-    if (strPath == "-" || after != before)
-        WriteMenuFile(strPath, after, strStdout);
+    if (invocation.Has("--web") || !HasPropertySheet())
+        return RunWebEdit(invocation);
+    for (const char* pszOption : {"--port", "--no-open", "--accessible"}) {
+        if (invocation.Has(pszOption))
+            throw UsageError(std::string(pszOption) + ": only with the browser editor (--web)");
+    }
+    RunSheetEdit(invocation, strStdout);
 }
-#else
-void RunEdit(const Invocation&, std::string&)
+
+std::vector<OptionInfo> EditOptions()
 {
-    throw UsageError("edit: runs only on Windows, where the module has its property sheet");
+    std::vector<OptionInfo> options = {
+        {"--web", nullptr, "the browser editor, also where the property sheet runs"},
+        {"--port", "N", "browser editor: the port to listen on (default: a free one)"},
+        {"--no-open", nullptr, "browser editor: prints its address without opening a browser"},
+        {"--accessible", nullptr, "browser editor: the preview as publish --accessible writes it"},
+    };
+    std::vector<OptionInfo> shared = HostOptions();
+    options.insert(options.end(), shared.begin(), shared.end());
+    return options;
 }
-#endif
 
 } // namespace
 
 extern const CommandInfo kEditCommand = {
-    "edit", "MENU", "Windows only: edits the menu in the property sheet and, on OK, writes it back",
-    "The record is written back when the sheet was closed with OK and the menu,\n"
+    "edit", "MENU", "edits the menu: the property sheet on Windows, the browser editor elsewhere",
+    "Windows: the property sheet; on OK the record is written back when the menu,\n"
     "a setting or the current breakpoint's font size changed; with \"-\" the\n"
-    "record read from standard input goes to standard output, edited or not.",
-    1, 1, HostOptions(), RunEdit,
+    "record read from standard input goes to standard output, edited or not.\n"
+    "Elsewhere, or with --web: a local web server for this menu on 127.0.0.1; its\n"
+    "address is printed and opened in the browser. The editor's Save writes the\n"
+    "file; the tool runs until the page is closed or it is stopped (Ctrl+C).",
+    1, 1, EditOptions(), RunEdit,
 };
