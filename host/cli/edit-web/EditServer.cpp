@@ -3,6 +3,7 @@
 #include "host/cli/edit-web/EditPlatform.h"
 #include "host/cli/edit-web/EditorFiles.h"
 #include "host/files/HostError.h"
+#include "host/module/Resources.h"
 
 #include <httplib.h>
 
@@ -122,12 +123,20 @@ public:
     void Install(httplib::Server& server)
     {
         server.set_payload_max_length(kLargestBody);
+        // A response goes out as headers and body in two writes; without this
+        // the second waits for the browser's delayed acknowledgement.
+        server.set_tcp_nodelay(true);
         server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            // Over loopback, compressing an answer (brotli, as the browser
+            // asks) takes far longer than sending it. The server made the
+            // request object and hands it on; only the handler sees it const.
+            const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
             return Admit(request, response) ? httplib::Server::HandlerResponse::Unhandled
                                             : httplib::Server::HandlerResponse::Handled;
         });
         server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
-            response.set_header("Cache-Control", "no-store");
+            if (!response.has_header("Cache-Control"))
+                response.set_header("Cache-Control", "no-store");
             response.set_header("X-Content-Type-Options", "nosniff");
             response.set_header("Referrer-Policy", "no-referrer");
         });
@@ -162,7 +171,11 @@ public:
             } catch (const InputError& e) {
                 return Refuse(response, 400, e.what());
             }
-            response.set_content(std::string("{\"saved\":") + (m_session.IsSaved() ? "true" : "false") + "}",
+            // The new page comes with the answer, so that the preview shows
+            // it without another request.
+            std::optional<std::string> page = m_session.PreviewFile("index.html");
+            response.set_content(std::string("{\"saved\":") + (m_session.IsSaved() ? "true" : "false") +
+                                     ",\"page\":" + JsonString(page ? *page : std::string()) + "}",
                                  "application/json");
         });
         server.Post("/api/save", [this](const httplib::Request& request, httplib::Response& response) {
@@ -185,6 +198,21 @@ public:
             m_wake.notify_all();
             response.status = 204;
         });
+        // The icon list shows the catalogue's glyphs from the icon font.
+        server.Get(R"(/resource/(icon-styles|icon-font))", [this](const httplib::Request& request,
+                                                                 httplib::Response& response) {
+            const bool bStyles = request.matches[1] == "icon-styles";
+            const std::string name = bStyles ? kIconStyleSheet : kIconFont;
+            std::optional<std::string> bytes;
+            try {
+                bytes = m_resources.Read(name);
+            } catch (const InputError& e) {
+                return Refuse(response, 500, e.what());
+            }
+            if (!bytes)
+                return Refuse(response, 404, "the resources lack " + name);
+            response.set_content(std::move(*bytes), bStyles ? "text/css; charset=utf-8" : ContentType(name));
+        });
         server.Get(R"(/preview/([A-Za-z0-9_.-]+))", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard<std::mutex> hold(m_mutex);
             const std::string name = request.matches[1];
@@ -193,6 +221,10 @@ public:
                 return Refuse(response, 404, "no such file in the preview");
             response.set_content(std::move(*bytes), ContentType(name));
             response.set_header("Content-Security-Policy", "frame-ancestors 'self'");
+            // The resources stay what they are for the whole run; only the
+            // page changes with the menu.
+            if (name != "index.html")
+                response.set_header("Cache-Control", "private, max-age=86400");
         });
     }
 
@@ -259,6 +291,7 @@ private:
     }
 
     EditSession& m_session;
+    const Resources m_resources = Resources::Default();
     int m_nPort;
     std::string m_strToken;
     std::string m_strCookie;
