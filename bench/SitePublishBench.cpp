@@ -1,7 +1,9 @@
 // site-publish: `tresslin publish --site --pages` of N pages of 20 KB, each
 // marked for the sample menu, run in this process through the tool's entry
-// point; beside it the least a site publish does: the same pages read, one
-// fixed fragment put at the marker, each page written the same safe way.
+// point into a folder that is not there yet; beside it the least such a site
+// publish does: the same pages read, one fixed fragment put at the marker,
+// each page written into a staging folder, made durable in one step and
+// renamed into place.
 #include "BenchCase.h"
 #include "host/files/FileIO.h"
 
@@ -9,6 +11,9 @@
 #include <fstream>
 #include <map>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -77,10 +82,14 @@ void PublishOurs(benchmark::State& state)
     const std::vector<std::string> words = {
         "publish", (site.root / "menu.bin").string(), "--site", (site.root / "site.xml").string(),
         "--pages", (site.root / "pages").string(), "--out", (site.root / "ours").string(),
-        "--resources", (site.root / "res").string(),
+        "--resources", (site.root / "res").string(), "--quiet",
     };
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(site.root / "ours");
+        state.ResumeTiming();
         benchmark::DoNotOptimize(RunTresslin(words));
+    }
 }
 
 void PublishPeer(benchmark::State& state)
@@ -89,16 +98,24 @@ void PublishPeer(benchmark::State& state)
     // The sample menu's fragment, fixed.
     const std::string fragment = RunTresslin({"print", (site.root / "menu.bin").string(), "html"});
     const std::string marker = "<!-- tresslin-menu -->";
+    const fs::path stage = site.root / ".peer-stage";
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(site.root / "peer");
+        state.ResumeTiming();
         for (long long i = 0; i < site.nPages; ++i) {
             const std::string path = PagePath(i);
             std::string page = ReadFileBytes((site.root / "pages" / path).string());
             const size_t at = page.find(marker);
             page.replace(at, marker.size(), fragment);
-            const fs::path target = site.root / "peer" / path;
+            const fs::path target = stage / path;
             fs::create_directories(target.parent_path());
-            WriteFileAtomically(target, page, target.string());
+            WriteFile(target, page);
         }
+        const int fd = ::open(stage.c_str(), O_RDONLY | O_DIRECTORY);
+        ::syncfs(fd);
+        ::close(fd);
+        fs::rename(stage, site.root / "peer");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "controls/ColorPopup.h"
+#include "framework/win/Dpi.h"
 
 #include "controls/ColorPickMessages.h"
 #include "controls/ColorTable.h"
@@ -68,7 +69,7 @@ CColorPopup::CColorPopup(COLORREF clrInitial, CWnd* pOwner, LPCWSTR lpszCustomTe
       m_clrInitial(clrInitial), m_clrCurrent(clrInitial), m_pOwner(pOwner)
 {
     m_nRows = (m_nCount + m_nColumns - 1) / m_nColumns;
-    m_nBoxSize = PopupBoxSize(m_nMargin);
+    m_nBoxSize = PopupBoxSize(m_nMargin, static_cast<int>(AfxGetWindowDpi(pOwner ? pOwner->m_hWnd : nullptr)));
 
     NONCLIENTMETRICSW ncm = {};
     ncm.cbSize = kNonClientMetricsSize;

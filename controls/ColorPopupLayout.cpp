@@ -1,8 +1,8 @@
 #include "controls/ColorPopupLayout.h"
 
-int PopupBoxSize(int nMargin)
+int PopupBoxSize(int nMargin, int nDpi)
 {
-    int nBox = 18;
+    int nBox = (18 * nDpi + 48) / 96; // rounded, as MulDiv rounds
     if (nBox - 2 * nMargin - 2 < 5)
         nBox = 2 * nMargin + 7;
     return nBox;

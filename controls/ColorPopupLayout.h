@@ -31,8 +31,9 @@ struct PopupLayout {
     CRect rcCustom; // client coordinates
 };
 
-// 18, or more when the margin would leave a swatch under 5 pixels.
-TRESSLIN_API int PopupBoxSize(int nMargin);
+// 18 at 96 dots per inch (scaled to nDpi), or more when the margin would
+// leave a swatch under 5 pixels.
+TRESSLIN_API int PopupBoxSize(int nMargin, int nDpi = 96);
 TRESSLIN_API PopupLayout CalcPopupLayout(const PopupLayoutInput& in);
 // Client rectangle of colour cell nIndex.
 TRESSLIN_API RECT PopupCellRect(int nIndex, int nMargin, int nBoxSize);

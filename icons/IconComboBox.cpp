@@ -1,8 +1,10 @@
 #include "icons/IconComboBox.h"
 
 #include "framework/win/ComboItemBlocks.h"
+#include "framework/win/Dpi.h"
 #include "icons/IconTable.h"
 
+#include <algorithm>
 #include <cwchar>
 
 BEGIN_MESSAGE_MAP(CIconComboBox, CComboBox)
@@ -11,10 +13,12 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// Pixels at 96 dots per inch; every one grows with the resolution.
 constexpr int kGlyphSquare = 14;
 constexpr int kGlyphIndent = 2;
 constexpr int kTextIndent = 20;
-constexpr UINT kItemHeight = 18;
+constexpr int kItemHeight = 18;
+constexpr int kTextMargin = 2; // above and below the text in a row
 
 } // namespace
 
@@ -44,8 +48,11 @@ void CIconComboBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     }
 
     CString strText = GetLBText(nItem);
-    CRect rcGlyph(rcItem.left + kGlyphIndent, rcItem.top, rcItem.left + kGlyphIndent + kGlyphSquare,
-        rcItem.top + kGlyphSquare);
+    const UINT nDpi = static_cast<UINT>(dc.GetDeviceCaps(LOGPIXELSY));
+    const int nGlyphIndent = AfxScaleForDpi(kGlyphIndent, nDpi);
+    const int nGlyphSquare = AfxScaleForDpi(kGlyphSquare, nDpi);
+    CRect rcGlyph(rcItem.left + nGlyphIndent, rcItem.top, rcItem.left + nGlyphIndent + nGlyphSquare,
+        rcItem.top + nGlyphSquare);
     if (nItem != 0) {
         // Made per entry: the item's context may have another resolution than
         // the screen (a printer, a test's memory context).
@@ -59,18 +66,41 @@ void CIconComboBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         dc.DrawText(GetIconGlyph(nItem - 1), &rcGlyph, DT_SINGLELINE | DT_VCENTER);
     }
     CRect rcText = rcItem;
-    rcText.OffsetRect(kTextIndent, 0);
+    rcText.OffsetRect(AfxScaleForDpi(kTextIndent, nDpi), 0);
     dc.DrawText(strText, &rcText, DT_SINGLELINE | DT_VCENTER);
     dc.Detach();
 }
 
 void CIconComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    lpMeasureItemStruct->itemHeight = kItemHeight;
+    // Before the control is attached (during its creation) only the
+    // resolution is known; ApplyEntryHeight measures the font afterwards.
+    lpMeasureItemStruct->itemHeight = m_nEntryHeight > 0 ? static_cast<UINT>(m_nEntryHeight)
+        : static_cast<UINT>(AfxScaleForDpi(kItemHeight, AfxGetWindowDpi(m_hWnd)));
+}
+
+int CIconComboBox::MeasureEntryHeight()
+{
+    const UINT nDpi = AfxGetWindowDpi(m_hWnd);
+    int nHeight = AfxScaleForDpi(kItemHeight, nDpi);
+    HDC hDC = ::GetDC(m_hWnd);
+    if (!hDC)
+        return nHeight;
+    HGDIOBJ hOld = nullptr;
+    if (HFONT hFont = GetFont())
+        hOld = ::SelectObject(hDC, hFont);
+    TEXTMETRICW metrics = {};
+    if (::GetTextMetricsW(hDC, &metrics))
+        nHeight = std::max(nHeight, static_cast<int>(metrics.tmHeight) + 2 * AfxScaleForDpi(kTextMargin, nDpi));
+    if (hOld)
+        ::SelectObject(hDC, hOld);
+    ::ReleaseDC(m_hWnd, hDC);
+    return nHeight;
 }
 
 void CIconComboBox::ApplyEntryHeight()
 {
+    m_nEntryHeight = MeasureEntryHeight();
     MEASUREITEMSTRUCT mis = {};
     mis.CtlType = ODT_COMBOBOX;
     mis.CtlID = static_cast<UINT>(GetDlgCtrlID());

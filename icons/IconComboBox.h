@@ -2,9 +2,11 @@
 // entry n is the catalogue's row n - 1 (IconTable.h), and is drawn with that
 // row's glyph in the icon font, so the hosting dialog fills the list in
 // catalogue order and never sorts it. The list is owner-drawn with a fixed
-// height. The measuring message arrives before the control is attached, so
-// the hosting dialog applies the entries' height (ApplyEntryHeight) and sets
-// the selection field's height itself.
+// height: 18 pixels at 96 dots per inch, more at a higher resolution, and at
+// least the control font's height with a margin. The measuring message
+// arrives before the control is attached, so the hosting dialog applies the
+// entries' height (ApplyEntryHeight) and sets the selection field's height
+// itself.
 #pragma once
 
 #include "framework/win/Controls.h"
@@ -25,6 +27,10 @@ public:
 
 protected:
     void OnDestroy();
+
+private:
+    int MeasureEntryHeight();
+    int m_nEntryHeight = 0; // 0 until ApplyEntryHeight
 };
 
 // The icon font's height for a context of nLogPixelsY dots per inch: 10 points.

@@ -72,6 +72,27 @@ void LoadItemTexts(CArchive& ar, ITEM& item)
     std::apply([&ar](auto&... text) { (ar >> ... >> text); }, ItemTextsOf(item));
 }
 
+// The writer of menu item records, for CMenuItem and for writers that hold
+// no item objects (the host's JSON import): an array record is its count and
+// then the count item records, which storeItems() stores; an item record is
+// its head (the five texts and the expanded flag) and then its children's
+// array record, stored inside one level of nesting.
+template <class STORE_ITEMS>
+void StoreItemArray(CArchive& ar, uint64_t count, STORE_ITEMS&& storeItems)
+{
+    ar.WriteCount(count);
+    storeItems();
+}
+
+template <class TEXTS, class STORE_CHILDREN>
+void StoreMenuItemRecord(CArchive& ar, const TEXTS& texts, int32_t nExpanded, STORE_CHILDREN&& storeChildren)
+{
+    ItemNesting nesting(ar);
+    StoreItemTexts(ar, texts);
+    ar << nExpanded;
+    storeChildren();
+}
+
 // Reads past one array record of menu items, with the checks of loading.
 inline void SkipMenuItemArray(CArchive& ar)
 {
@@ -94,9 +115,10 @@ template <class ITEM>
 void SerializeItems(CArchive& ar, CArray<ITEM, ITEM&>& items)
 {
     if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<uint64_t>(items.GetSize()));
-        for (int i = 0; i < items.GetSize(); ++i)
-            items.ElementAt(i).Serialize(ar);
+        StoreItemArray(ar, static_cast<uint64_t>(items.GetSize()), [&] {
+            for (int i = 0; i < items.GetSize(); ++i)
+                items.ElementAt(i).Serialize(ar);
+        });
         return;
     }
     uint64_t count = ar.ReadCount();

@@ -19,15 +19,14 @@ CMenuItem::~CMenuItem() = default;
 
 void CMenuItem::Serialize(CArchive& ar)
 {
-    ItemNesting nesting(ar);
     if (ar.IsStoring()) {
-        StoreItemTexts(ar, *this);
-        ar << static_cast<int32_t>(m_bExpanded);
-    } else {
-        LoadItemTexts(ar, *this);
-        int32_t expanded;
-        ar >> expanded;
-        m_bExpanded = expanded;
+        StoreMenuItemRecord(ar, *this, static_cast<int32_t>(m_bExpanded), [&] { SerializeItems(ar, m_arrChildren); });
+        return;
     }
+    ItemNesting nesting(ar);
+    LoadItemTexts(ar, *this);
+    int32_t expanded;
+    ar >> expanded;
+    m_bExpanded = expanded;
     SerializeItems(ar, m_arrChildren);
 }

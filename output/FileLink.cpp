@@ -1,17 +1,10 @@
 #include "output/FileLink.h"
 
-#include "output/Publishing.h"
-
 #include <algorithm>
-
-int FindFileScheme(const CString& strURL)
-{
-    return strURL.Find(kFileScheme);
-}
 
 bool SplitFileLink(const CString& strURL, CString& strPath)
 {
-    const int start = FindFileScheme(strURL);
+    const int start = FindFileScheme(strURL.view());
     if (start < 0)
         return false;
     strPath = strURL.Mid(start + kFileSchemeLength);
@@ -31,23 +24,7 @@ int FileNameStart(const CString& strPath)
 bool IsDeviceOrStreamName(const CString& name)
 {
 #ifdef _WIN32
-    if (name.Find(':') >= 0)
-        return true;
-    // The system reads a device name in the part before the first dot, with
-    // the spaces at its end dropped ("CON .pdf" is CON).
-    CString stem = name;
-    const int dot = stem.Find('.');
-    if (dot >= 0)
-        stem = stem.Left(dot);
-    stem.TrimRight();
-    stem.MakeUpper();
-    for (LPCWSTR device : {_T("CON"), _T("PRN"), _T("AUX"), _T("NUL"), _T("CONIN$"), _T("CONOUT$")}) {
-        if (stem == device)
-            return true;
-    }
-    // COM and LPT with a digit from 1 to 9, or a superscript one, two or three.
-    const auto isPortDigit = [](WCHAR ch) { return (ch >= '1' && ch <= '9') || ch == 0xB9 || ch == 0xB2 || ch == 0xB3; };
-    return stem.GetLength() == 4 && (stem.Left(3) == _T("COM") || stem.Left(3) == _T("LPT")) && isPortDigit(stem[3]);
+    return name.Find(':') >= 0 || IsWindowsDeviceName(name);
 #else
     (void)name;
     return false;
@@ -63,10 +40,45 @@ CString GetLinkedFileCopyName(LPCWSTR lpszSource)
     return name;
 }
 
+CString PublishSubFolder(LPCWSTR lpszPath, CStringArray& arrFolders)
+{
+    // The extension as the runtime's path splitter finds it: in the last
+    // component (after a drive, the last backslash or slash), from its last
+    // dot on.
+    const CString path(lpszPath);
+    int start = (path.GetLength() >= 2 && path[1] == ':') ? 2 : 0;
+    for (int i = start; i < path.GetLength(); ++i) {
+        if (path[i] == '\\' || path[i] == '/')
+            start = i + 1;
+    }
+    int dot = -1;
+    for (int i = start; i < path.GetLength(); ++i) {
+        if (path[i] == '.')
+            dot = i;
+    }
+    if (dot < 0)
+        return CString();
+    CString extension = path.Mid(dot + 1);
+    extension.MakeLower();
+
+    // The table is lower-cased in place as it is read, and the last matching
+    // entry decides.
+    CString folder;
+    for (int i = 0; i < arrFolders.GetSize(); ++i) {
+        CString& entry = arrFolders.ElementAt(i);
+        entry.MakeLower();
+        CString field;
+        AfxExtractSubString(field, entry, 0, '|');
+        if (field == extension)
+            AfxExtractSubString(folder, entry, 1, '|');
+    }
+    return folder;
+}
+
 CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
 {
     CString url(lpszURL);
-    const int start = FindFileScheme(url);
+    const int start = FindFileScheme(url.view());
     if (start < 0)
         return url;
     // The file name starts after the last separator of either kind that
@@ -77,25 +89,16 @@ CString PublishedLink(LPCWSTR lpszURL, CStringArray& arrFolders)
     // Everything from the scheme to the file name becomes the published
     // sub-folder (or the page's own folder).
     const CString piece = url.Mid(start, nameStart - start);
+    // The folder is written as the name is, so that the link leads where
+    // the copy goes.
     CString replacement(_T("./"));
     const CString folder = PublishSubFolder(lpszURL, arrFolders);
-    if (!folder.IsEmpty())
-        replacement += folder + _T("/");
+    if (!folder.IsEmpty()) {
+        AppendLinkedName(replacement, folder.view());
+        replacement += _T("/");
+    }
     CString link = url.Left(nameStart);
     link.Replace(piece, replacement);
-    // In a link, "%" starts an escape, "#" a fragment and "?" a query: the
-    // name keeps them as characters of its own.
-    const CString name = url.Mid(nameStart);
-    for (int i = 0; i < name.GetLength(); ++i) {
-        const WCHAR ch = name[i];
-        if (ch == '%')
-            link += _T("%25");
-        else if (ch == '#')
-            link += _T("%23");
-        else if (ch == '?')
-            link += _T("%3F");
-        else
-            link += ch;
-    }
+    AppendLinkedName(link, url.view().substr(static_cast<size_t>(nameStart)));
     return link;
 }

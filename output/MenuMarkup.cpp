@@ -101,18 +101,6 @@ void WriteAttribute(Writer& out, CString::View value)
         });
 }
 
-// Whether a link holds "file://"; looked for at each "f" only.
-bool HoldsFileScheme(CString::View link)
-{
-    const CString::View scheme(kFileScheme, kFileSchemeLength);
-    for (size_t at = ScanFor(link.data(), 0, link.size(), 'f', 'f'); at < link.size();
-         at = ScanFor(link.data(), at + 1, link.size(), 'f', 'f')) {
-        if (link.substr(at, scheme.size()) == scheme)
-            return true;
-    }
-    return false;
-}
-
 // An empty link, or the bare scheme the item dialog starts a web address
 // with, leads nowhere.
 bool IsEmptyLink(const CString& strURL)
@@ -132,7 +120,7 @@ void WriteItem(Writer& out, const CMenuItem& item, int nLevel, CStringArray& arr
     CString::View link = item.m_strURL.view();
     link = link.substr(0, ScanFor(link.data(), 0, link.size(), 0));
     CString strPublished;
-    if (bLink && HoldsFileScheme(link)) {
+    if (bLink && FindFileScheme(link) >= 0) {
         strPublished = PublishedLink(item.m_strURL, arrFolders);
         link = strPublished.view();
     }

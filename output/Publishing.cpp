@@ -28,48 +28,6 @@ void CreateDirectoryPath(LPCWSTR lpszPath)
     FwCreateDirectory(path);
 }
 
-CString GetFileNamePart(LPCWSTR lpszPath)
-{
-    const CString path(lpszPath);
-    const int slash = path.ReverseFind('\\');
-    return slash < 0 ? path : path.Mid(slash + 1);
-}
-
-CString PublishSubFolder(LPCWSTR lpszPath, CStringArray& arrFolders)
-{
-    // The extension as the runtime's path splitter finds it: in the last
-    // component (after a drive, the last backslash or slash), from its last
-    // dot on.
-    const CString path(lpszPath);
-    int start = (path.GetLength() >= 2 && path[1] == ':') ? 2 : 0;
-    for (int i = start; i < path.GetLength(); ++i) {
-        if (path[i] == '\\' || path[i] == '/')
-            start = i + 1;
-    }
-    int dot = -1;
-    for (int i = start; i < path.GetLength(); ++i) {
-        if (path[i] == '.')
-            dot = i;
-    }
-    if (dot < 0)
-        return CString();
-    CString extension = path.Mid(dot + 1);
-    extension.MakeLower();
-
-    // The table is lower-cased in place as it is read, and the last matching
-    // entry decides.
-    CString folder;
-    for (int i = 0; i < arrFolders.GetSize(); ++i) {
-        CString& entry = arrFolders.ElementAt(i);
-        entry.MakeLower();
-        CString field;
-        AfxExtractSubString(field, entry, 0, '|');
-        if (field == extension)
-            AfxExtractSubString(folder, entry, 1, '|');
-    }
-    return folder;
-}
-
 void AddPageResources(const CMenuItemArray& arrItems, const CMenuSettings& settings, CStringArray& arrResources)
 {
     AddUnique(arrResources, kJQuery);

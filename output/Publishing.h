@@ -15,7 +15,7 @@
 TRESSLIN_API void AddPageResources(const CMenuItemArray& arrItems, const CMenuSettings& settings, CStringArray& arrResources);
 // The font family of the item texts, added once.
 TRESSLIN_API void AddPageFonts(const CMenuSettings& settings, CStringArray& arrFonts);
-// Makes the scripts' sub-folder and copies every "file://"-linked file of the
+// Makes the scripts' sub-folder and copies every file-linked file of the
 // items, at every depth, into its sub-folder of lpszFolder (which ends in its
 // separator). Failures are ignored.
 TRESSLIN_API void CopyMenuFiles(LPCWSTR lpszFolder, const CMenuItemArray& arrItems, CStringArray& arrFolders);
@@ -25,15 +25,8 @@ TRESSLIN_API void CopyItemFiles(LPCWSTR lpszFolder, const CMenuItem& item, CStri
 // (not through a link planted in lpszFolder); returns it with a trailing
 // backslash, or empty for the folder itself.
 TRESSLIN_API CString PreparePublishFolder(LPCWSTR lpszFolder, LPCWSTR lpszPath, CStringArray& arrFolders);
-// The publish sub-folder of a file, from its extension: the last entry
-// "extension|folder" of the table that matches, case aside; empty when none
-// does. The table is lower-cased in place as it is read.
-TRESSLIN_API CString PublishSubFolder(LPCWSTR lpszPath, CStringArray& arrFolders);
-
 // Appends lpszValue unless an element equal to it (case-sensitive) is there.
 TRESSLIN_API void AddUnique(CStringArray& arrValues, LPCWSTR lpszValue);
 // Creates every directory along a backslash-separated path, the path itself
 // last. Failures (existing directories, a drive part) are ignored.
 TRESSLIN_API void CreateDirectoryPath(LPCWSTR lpszPath);
-// The text after the last backslash, or the whole text when it has none.
-TRESSLIN_API CString GetFileNamePart(LPCWSTR lpszPath);

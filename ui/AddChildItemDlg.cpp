@@ -7,6 +7,7 @@
 #include "ui/AddChildItemDlgIds.h"
 #include "ui/SelectPageDlg.h"
 #include "ui/TargetExchange.h"
+#include "ui/WebAddress.h"
 
 
 namespace {
@@ -20,6 +21,10 @@ const LPCWSTR kHistorySection = L"URL_History";
 // Posted when the link-type list closes, so that it is handled after the
 // selection change that the closing may bring, in whichever order they come.
 constexpr UINT WM_LINK_TYPE_CLOSED = WM_APP + 0x119;
+
+// Posted when the URL field takes the focus, so that it is handled after the
+// dialog manager has selected the field's text on Tab or an access key.
+constexpr UINT WM_URL_FOCUSED = WM_APP + 0x11A;
 
 // The controls of the link row, of which a state shows some.
 const int kLinkRow[] = {IDC_ITEM_URL, IDC_ITEM_PAGE_NAME, IDC_ITEM_FILE_NAME, IDC_ITEM_SMART_LINK,
@@ -49,6 +54,8 @@ BEGIN_MESSAGE_MAP(CAddChildItemDlg, CDialog)
     ON_CBN_DROPDOWN(IDC_ITEM_LINK_TYPE, OnLinkTypeDropDown)
     ON_CBN_CLOSEUP(IDC_ITEM_LINK_TYPE, OnLinkTypeCloseUp)
     ON_MESSAGE(WM_LINK_TYPE_CLOSED, OnLinkTypeClosed)
+    ON_CBN_SETFOCUS(IDC_ITEM_URL, OnUrlSetFocus)
+    ON_MESSAGE(WM_URL_FOCUSED, OnUrlFocused)
     ON_BN_CLICKED(IDC_ITEM_SELECT_PAGE, OnSelectPage)
     ON_CBN_SELCHANGE(IDC_ITEM_TARGET_MODE, OnTargetModeChange)
     ON_CBN_SELCHANGE(IDC_ITEM_BOOKMARK, OnBookmarkChange)
@@ -273,6 +280,23 @@ void CAddChildItemDlg::FocusLinkField()
     }
 }
 
+void CAddChildItemDlg::OnUrlSetFocus()
+{
+    PostMessage(WM_URL_FOCUSED);
+}
+
+LRESULT CAddChildItemDlg::OnUrlFocused(WPARAM, LPARAM)
+{
+    // A proposed scheme alone is where typing goes on: selected, the first
+    // key typed would replace it.
+    if (::GetFocus() != m_cbURL.m_hWnd && !::IsChild(m_cbURL.m_hWnd, ::GetFocus()))
+        return 0;
+    CString strURL = m_cbURL.GetWindowText();
+    if (IsProposedScheme(strURL))
+        m_cbURL.SetEditSel(strURL.GetLength(), strURL.GetLength());
+    return 0;
+}
+
 void CAddChildItemDlg::OnTargetModeChange()
 {
     UpdateData(TRUE);
@@ -337,8 +361,10 @@ void CAddChildItemDlg::OnSelectPage()
 
 void CAddChildItemDlg::OnBrowse()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, _T("All Files (*.*)|*.*||"),
-        nullptr);
+    // The current folder stays as it was: the host resolves its own relative
+    // paths (the project, the menu file) against it while the sheet is open.
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
+        _T("All Files (*.*)|*.*||"), nullptr);
     if (dialog.DoModal() != IDOK)
         return;
     UpdateData(TRUE);
@@ -358,6 +384,13 @@ void CAddChildItemDlg::OnTextChange()
 void CAddChildItemDlg::OnOK()
 {
     UpdateData(TRUE);
+    if (m_nLinkType == kLinkWebAddress) {
+        CString strCompleted = CompleteWebAddress(m_strURL);
+        if (strCompleted != m_strURL) {
+            m_strURL = strCompleted;
+            m_cbURL.SetWindowText(m_strURL); // the history keeps what is stored
+        }
+    }
     m_cbURL.AddToHistory();
     if (m_nLinkType == kLinkFile)
         m_strURL = MakeFileLink(m_strFileName);

@@ -49,6 +49,8 @@ protected:
     void OnLinkTypeDropDown();
     void OnLinkTypeCloseUp();
     LRESULT OnLinkTypeClosed(WPARAM wParam, LPARAM lParam);
+    void OnUrlSetFocus();
+    LRESULT OnUrlFocused(WPARAM wParam, LPARAM lParam);
     void OnSelectPage();
     void OnTargetModeChange();
     void OnBookmarkChange();

@@ -19,18 +19,37 @@ CString HelpFilePath(const CString& strModulePath)
     return strModulePath;
 }
 
-void OpenHelpFile()
+void OpenHelpFile(HWND hOwner)
 {
     WCHAR szPath[MAX_PATH + 1] = {};
     DWORD nLength = GetModuleFileNameW(ModuleInstance(), szPath, MAX_PATH);
     if (nLength == 0 || nLength >= MAX_PATH)
         return;
     CString strHelp = HelpFilePath(CString(szPath, static_cast<int>(nLength)));
-    ShellExecuteW(nullptr, L"open", strHelp, nullptr, nullptr, SW_SHOWNORMAL);
+    DWORD dwAttributes = GetFileAttributesW(strHelp);
+    LPCWSTR pszProblem = nullptr;
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        pszProblem = L"The help document was not found. It was looked for at:";
+    else if (reinterpret_cast<INT_PTR>(ShellExecuteW(hOwner, L"open", strHelp, nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+        pszProblem = L"The help document could not be opened (no program to show PDF files?):";
+    if (pszProblem)
+        MessageBoxW(hOwner, CString(pszProblem) + L"\n\n" + strHelp, L"Tresslin", MB_OK | MB_ICONINFORMATION);
 }
 
 void OpenHelpFileOnRequest(LPARAM lParam)
 {
-    if (reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_HELP))
-        OpenHelpFile();
+    const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHeader->code == static_cast<UINT>(PSN_HELP))
+        OpenHelpFile(pHeader->hwndFrom);
+}
+
+BOOL PressHelpOnF1(const MSG* pMsg, HWND hPage)
+{
+    if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_F1)
+        return FALSE;
+    // Posted, as a click on the button would come: the message box or the
+    // viewer then opens from the sheet's own loop.
+    if (HWND hSheet = ::GetParent(hPage))
+        PostMessageW(hSheet, PSM_PRESSBUTTON, PSBTN_HELP, 0);
+    return TRUE;
 }

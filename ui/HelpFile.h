@@ -12,10 +12,15 @@
 // the tests.
 TRESSLIN_API CString HelpFilePath(const CString& strModulePath);
 
-// Opens the help document of the module's own file with the shell's "open";
-// a missing document or a failing shell is not reported.
-void OpenHelpFile();
+// Opens the help document of the module's own file with the shell's "open".
+// When the document is not there, or the shell cannot open it, a message box
+// over hOwner says so and names the path it was looked for at.
+void OpenHelpFile(HWND hOwner);
 
 // Both pages: OpenHelpFile when the notification is the sheet's Help button
 // (PSN_HELP); lParam is the notification's header.
 void OpenHelpFileOnRequest(LPARAM lParam);
+
+// Both pages: F1 anywhere on the page presses the sheet's Help button, as
+// the button does on any page. True when the message was F1.
+BOOL PressHelpOnF1(const MSG* pMsg, HWND hPage);

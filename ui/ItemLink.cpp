@@ -84,8 +84,8 @@ void ReadSchemeLink(const CString& strURL, int nColon, ItemLinkReading& reading)
     } else if (strScheme == _T("smartlink")) {
         reading.nLinkType = -1;
         reading.state = LinkRowState::kSmartLink;
-        for (int i = 0; i < static_cast<int>(std::size(kSmartLinks)); ++i) {
-            if (strURL == kSmartLinks[i])
+        for (int i = 0; i < kSpecialLinkCount; ++i) {
+            if (strURL == kSpecialLinks[i])
                 reading.nSmartLink = i;
         }
     } else {

@@ -7,6 +7,7 @@
 
 #include "framework/base/ModuleExport.h"
 #include "framework/base/String.h"
+#include "model/Links.h"
 #include "site/XmlDocument.h"
 
 // The text the page field shows while no page is chosen; the page picker
@@ -19,19 +20,13 @@ enum ItemLinkType { kLinkWebAddress = 0, kLinkPage = 1, kLinkEmail = 2, kLinkFil
 // What the link row shows, with its label and the lists it enables.
 enum class LinkRowState { kWebAddress, kPage, kEmail, kFile, kSmartLink };
 
-// The special links, in the order of the special-link list's entries.
-inline constexpr LPCWSTR kSmartLinks[] = {
-    _T("smartlink://parent"), _T("smartlink://child"), _T("smartlink://next"), _T("smartlink://previous"),
-    _T("smartlink://back"),   _T("smartlink://close"), _T("smartlink://print"), _T("smartlink://reload"),
-};
-
 struct ItemLinkReading {
     int nLinkType = -1;                 // the link-type list's selection; -1 leaves none
     LinkRowState state = LinkRowState::kWebAddress;
     bool bPageField = false;            // the page field shows strPageField (else it is left)
     CString strPageField;
     CString strFileName;                // the file field's text
-    int nSmartLink = 0;                 // the special-link list's selection
+    int nSmartLink = 0;                 // the special-link list's selection (its entries are kSpecialLinks)
     CXmlElement* pBookmarkPage = nullptr; // whose bookmarks the list offers; null: none
     bool bSelectBookmark = false;       // the link's bookmark is one of them...
     CString strBookmark;                // ...named so (as the list holds it)

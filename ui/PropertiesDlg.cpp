@@ -19,6 +19,15 @@ namespace {
 
 constexpr int kItemImage = 1;
 
+// How many changes can be undone; the oldest go first.
+constexpr size_t kUndoSteps = 200;
+
+bool SameTexts(const CMenuItem& a, const CMenuItem& b)
+{
+    return a.m_strText == b.m_strText && a.m_strTextCopy == b.m_strTextCopy && a.m_strURL == b.m_strURL &&
+           a.m_strTarget == b.m_strTarget && a.m_strIcon == b.m_strIcon;
+}
+
 // A node's item data is owned by the node: made here, freed by the tree's
 // deletion notification.
 CMenuItem* NewItemData(const CMenuItem& source)
@@ -98,7 +107,7 @@ BOOL CPropertiesDlg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
 
-    CreateTreeImages(m_imageList, ILC_COLORDDB | ILC_MASK, {IDI_MENU_ROOT, IDI_MENU_ITEM});
+    m_nImageSize = CreateTreeImages(m_imageList, m_ctrlTree.m_hWnd, ILC_COLORDDB | ILC_MASK, {IDI_MENU_ROOT, IDI_MENU_ITEM});
     m_ctrlTree.SetImageList(&m_imageList, TVSIL_NORMAL);
 
     InsertRoot();
@@ -198,8 +207,11 @@ void CPropertiesDlg::OnAdd()
         hParent = m_hRoot;
     CMenuItem item;
     TakeDialogValues(dialog, item);
-    InsertItemNode(hParent, item);
+    TreeState before = CaptureState();
+    if (!InsertItemNode(hParent, item))
+        return;
     m_ctrlTree.Expand(hParent, TVE_EXPAND);
+    RecordChange(std::move(before));
 }
 
 void CPropertiesDlg::OnEdit()
@@ -217,14 +229,23 @@ void CPropertiesDlg::OnEdit()
     dialog.m_strIcon = pData->m_strIcon;
     if (dialog.DoModal() != IDOK)
         return;
+    CMenuItem edited;
+    TakeDialogValues(dialog, edited);
+    if (SameTexts(edited, *pData))
+        return;
+    TreeState before = CaptureState();
     m_ctrlTree.SetItemText(hItem, dialog.m_strText);
     TakeDialogValues(dialog, *pData);
+    RecordChange(std::move(before));
 }
 
 void CPropertiesDlg::OnDelete()
 {
-    if (HTREEITEM hItem = SelectedMenuItem())
-        m_ctrlTree.DeleteItem(hItem);
+    if (HTREEITEM hItem = SelectedMenuItem()) {
+        TreeState before = CaptureState();
+        if (m_ctrlTree.DeleteItem(hItem))
+            RecordChange(std::move(before));
+    }
 }
 
 void CPropertiesDlg::OnDeleteTreeItem(NMHDR* pNMHDR, LRESULT* pResult)
@@ -327,6 +348,17 @@ HTREEITEM CPropertiesDlg::MoveTreeItem(HTREEITEM hItem, HTREEITEM hNewParent, HT
     return hNew;
 }
 
+void CPropertiesDlg::MoveAndSelect(HTREEITEM hItem, HTREEITEM hNewParent, HTREEITEM hInsertAfter,
+                                   BOOL bFirstUnderOldParent)
+{
+    TreeState before = CaptureState();
+    HTREEITEM hMoved = MoveTreeItem(hItem, hNewParent, hInsertAfter, bFirstUnderOldParent);
+    if (!hMoved || hMoved == hItem)
+        return;
+    SelectMoved(hMoved);
+    RecordChange(std::move(before));
+}
+
 void CPropertiesDlg::SelectMoved(HTREEITEM hItem)
 {
     if (!hItem)
@@ -350,7 +382,7 @@ void CPropertiesDlg::OnMoveUp()
     if (!hPrevious)
         return;
     HTREEITEM hBefore = m_ctrlTree.GetPrevSiblingItem(hPrevious);
-    SelectMoved(MoveTreeItem(hItem, m_ctrlTree.GetParentItem(hItem), hBefore ? hBefore : TVI_FIRST, FALSE));
+    MoveAndSelect(hItem, m_ctrlTree.GetParentItem(hItem), hBefore ? hBefore : TVI_FIRST, FALSE);
 }
 
 void CPropertiesDlg::OnMoveDown()
@@ -361,7 +393,7 @@ void CPropertiesDlg::OnMoveDown()
     HTREEITEM hNext = m_ctrlTree.GetNextSiblingItem(hItem);
     if (!hNext)
         return;
-    SelectMoved(MoveTreeItem(hItem, m_ctrlTree.GetParentItem(hItem), hNext, FALSE));
+    MoveAndSelect(hItem, m_ctrlTree.GetParentItem(hItem), hNext, FALSE);
 }
 
 void CPropertiesDlg::OnMoveLeft()
@@ -372,7 +404,7 @@ void CPropertiesDlg::OnMoveLeft()
     HTREEITEM hParent = m_ctrlTree.GetParentItem(hItem);
     if (!hParent || hParent == m_hRoot)
         return;
-    SelectMoved(MoveTreeItem(hItem, m_ctrlTree.GetParentItem(hParent), hParent, FALSE));
+    MoveAndSelect(hItem, m_ctrlTree.GetParentItem(hParent), hParent, FALSE);
 }
 
 void CPropertiesDlg::OnMoveRight()
@@ -383,7 +415,7 @@ void CPropertiesDlg::OnMoveRight()
     HTREEITEM hPrevious = m_ctrlTree.GetPrevSiblingItem(hItem);
     if (!hPrevious)
         return;
-    SelectMoved(MoveTreeItem(hItem, hPrevious, TVI_LAST, FALSE));
+    MoveAndSelect(hItem, hPrevious, TVI_LAST, FALSE);
 }
 
 void CPropertiesDlg::UpdateButtons()
@@ -483,7 +515,7 @@ void CPropertiesDlg::OnLButtonUp(UINT nFlags, CPoint point)
         CPoint screenPoint = point;
         ClientToScreen(&screenPoint);
         if (m_hDropItem != m_hDragItem && IsOverTree(screenPoint))
-            SelectMoved(MoveTreeItem(m_hDragItem, m_hDropItem, TVI_LAST, TRUE));
+            MoveAndSelect(m_hDragItem, m_hDropItem, TVI_LAST, TRUE);
     }
     CPropertyPage::OnLButtonUp(nFlags, point);
 }
@@ -514,8 +546,8 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
         CSelection selectFont(treeDC, font);
         extent = treeDC.GetTextExtent(strText);
     }
-    int cx = kTreeImageSize + kGap + static_cast<int>(extent.cx) + kGap;
-    int cy = std::max(kTreeImageSize, static_cast<int>(extent.cy));
+    int cx = m_nImageSize + kGap + static_cast<int>(extent.cx) + kGap;
+    int cy = std::max(m_nImageSize, static_cast<int>(extent.cy));
 
     CBitmap bitmap;
     if (!bitmap.CreateCompatibleBitmap(treeDC.GetSafeHdc(), cx, cy))
@@ -529,11 +561,11 @@ CImageList* CPropertiesDlg::MakeDragImage(HTREEITEM hItem)
         maskBrush.CreateSolidBrush(kMaskColour);
         RECT all = {0, 0, cx, cy};
         ::FillRect(memory.GetSafeHdc(), &all, static_cast<HBRUSH>(maskBrush.GetSafeHandle()));
-        ImageList_Draw(m_imageList, kItemImage, memory.GetSafeHdc(), 0, (cy - kTreeImageSize) / 2, ILD_TRANSPARENT);
+        ImageList_Draw(m_imageList, kItemImage, memory.GetSafeHdc(), 0, (cy - m_nImageSize) / 2, ILD_TRANSPARENT);
         CSelection selectFont(memory, font);
         memory.SetBkMode(TRANSPARENT);
         memory.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        RECT textRect = {kTreeImageSize + kGap, 0, cx, cy};
+        RECT textRect = {m_nImageSize + kGap, 0, cx, cy};
         memory.DrawText(strText, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     } // the bitmap is out of the context before the list copies it
     HBITMAP hBitmap = static_cast<HBITMAP>(bitmap.GetSafeHandle());
@@ -570,6 +602,7 @@ void CPropertiesDlg::OnPaste()
     for (int i = 0; i < arrClipboard.GetSize(); ++i)
         ToMenuItem(arrClipboard[i], arrItems[i]);
 
+    TreeState before = CaptureState();
     m_ctrlTree.DeleteAllItems();
     m_arrItems = std::move(arrItems);
     InsertRoot();
@@ -577,4 +610,98 @@ void CPropertiesDlg::OnPaste()
         AddItemToTree(m_hRoot, m_arrItems[i]);
     m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
     UpdateButtons();
+    RecordChange(std::move(before));
+}
+
+// --- undo and redo -------------------------------------------------------------
+
+BOOL CPropertiesDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (PressHelpOnF1(pMsg, m_hWnd))
+        return TRUE;
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == 'Z' || pMsg->wParam == 'Y') &&
+        GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        if (pMsg->wParam == 'Y' || GetKeyState(VK_SHIFT) < 0)
+            OnRedo();
+        else
+            OnUndo();
+        return TRUE;
+    }
+    return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+CPropertiesDlg::TreeState CPropertiesDlg::CaptureState()
+{
+    TreeState state;
+    CMenuItem scratch;
+    CollectItems(m_hRoot, state.arrItems, &scratch, TRUE);
+    state.selection = SelectionPath();
+    return state;
+}
+
+std::vector<int> CPropertiesDlg::SelectionPath()
+{
+    std::vector<int> path;
+    for (HTREEITEM hItem = m_ctrlTree.GetSelectedItem(); hItem && hItem != m_hRoot;
+         hItem = m_ctrlTree.GetParentItem(hItem)) {
+        int nIndex = 0;
+        for (HTREEITEM hBefore = m_ctrlTree.GetPrevSiblingItem(hItem); hBefore;
+             hBefore = m_ctrlTree.GetPrevSiblingItem(hBefore))
+            ++nIndex;
+        path.insert(path.begin(), nIndex);
+    }
+    return path;
+}
+
+void CPropertiesDlg::RestoreState(const TreeState& state)
+{
+    m_ctrlTree.DeleteAllItems();
+    InsertRoot();
+    for (int i = 0; i < state.arrItems.GetSize(); ++i)
+        AddItemToTree(m_hRoot, state.arrItems[i]);
+    m_ctrlTree.Expand(m_hRoot, TVE_EXPAND);
+    HTREEITEM hSelect = m_hRoot;
+    for (int nIndex : state.selection) {
+        HTREEITEM hChild = m_ctrlTree.GetChildItem(hSelect);
+        for (int i = 0; hChild && i < nIndex; ++i)
+            hChild = m_ctrlTree.GetNextSiblingItem(hChild);
+        if (!hChild)
+            break;
+        hSelect = hChild;
+    }
+    m_ctrlTree.SelectItem(hSelect);
+    m_ctrlTree.EnsureVisible(hSelect);
+    UpdateButtons();
+}
+
+void CPropertiesDlg::RecordChange(TreeState&& before)
+{
+    m_undo.push_back({std::move(before), SelectionPath()});
+    if (m_undo.size() > kUndoSteps)
+        m_undo.pop_front();
+    m_redo.clear();
+}
+
+void CPropertiesDlg::StepBack(std::deque<TreeStep>& from, std::deque<TreeStep>& to)
+{
+    if (from.empty())
+        return;
+    TreeStep step = std::move(from.back());
+    from.pop_back();
+    // The opposite step brings back this tree with the selection that the
+    // change left, and leaves it with the selection this step restores.
+    TreeState current = CaptureState();
+    current.selection = std::move(step.leftSelection);
+    to.push_back({std::move(current), step.state.selection});
+    RestoreState(step.state);
+}
+
+void CPropertiesDlg::OnUndo()
+{
+    StepBack(m_undo, m_redo);
+}
+
+void CPropertiesDlg::OnRedo()
+{
+    StepBack(m_redo, m_undo);
 }

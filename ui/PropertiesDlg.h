@@ -14,6 +14,9 @@
 #include "model/MenuItem.h"
 #include "site/XmlDocument.h"
 
+#include <deque>
+#include <vector>
+
 class CPropertiesDlg : public CPropertyPage {
     DECLARE_MESSAGE_MAP()
 
@@ -30,10 +33,14 @@ public:
     HTREEITEM m_hDropItem = nullptr;
     HTREEITEM m_hRoot = nullptr;         // the root node "Menu"
     CImageList m_imageList;              // the tree's images
+    int m_nImageSize = 16;               // their side in pixels
     int m_nMoveDepth = 0;                // MoveTreeItem calls under way
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Ctrl+Z undoes the last change of the tree; Ctrl+Y and Ctrl+Shift+Z redo
+    // it. F1 is the Help button.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -74,6 +81,33 @@ protected:
     BOOL HasItemText(const CString& strText, HTREEITEM hItem);
 
 private:
+    // The tree as it was before or after a change: the menu, and the path of
+    // child numbers from "Menu" to the selected node (empty: "Menu" itself).
+    struct TreeState {
+        CMenuItemArray arrItems;
+        std::vector<int> selection;
+    };
+    // A step to undo or redo: the state it brings back, and the selection
+    // that the state it leaves had after the change (the opposite step brings
+    // that state back with this selection).
+    struct TreeStep {
+        TreeState state;
+        std::vector<int> leftSelection;
+    };
+    TreeState CaptureState();
+    std::vector<int> SelectionPath();
+    void RestoreState(const TreeState& state);
+    // Notes the state before a change that has been made; the redo steps go.
+    void RecordChange(TreeState&& before);
+    // Undo (from m_undo to m_redo) or redo (the other way).
+    void StepBack(std::deque<TreeStep>& from, std::deque<TreeStep>& to);
+    void OnUndo();
+    void OnRedo();
+    // Moves a node as MoveTreeItem does, selects it and records the change.
+    void MoveAndSelect(HTREEITEM hItem, HTREEITEM hNewParent, HTREEITEM hInsertAfter, BOOL bFirstUnderOldParent);
+    std::deque<TreeStep> m_undo; // oldest first
+    std::deque<TreeStep> m_redo; // the next redo last
+
     void InsertRoot();
     HTREEITEM InsertItemNode(HTREEITEM hParent, const CMenuItem& item, HTREEITEM hInsertAfter = TVI_LAST);
     CMenuItem* ItemData(HTREEITEM hItem) const;

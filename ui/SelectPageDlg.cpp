@@ -55,7 +55,7 @@ BOOL CSelectPageDlg::OnInitDialog()
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    CreateTreeImages(m_imageList, ILC_COLOR32 | ILC_MASK, {IDI_WEB_SITE, IDI_PAGE, IDI_FOLDER});
+    CreateTreeImages(m_imageList, m_ctrlTree.m_hWnd, ILC_COLOR32 | ILC_MASK, {IDI_WEB_SITE, IDI_PAGE, IDI_FOLDER});
     m_ctrlTree.SetImageList(&m_imageList, TVSIL_NORMAL);
 
     m_hRoot = m_ctrlTree.InsertItem(_T("Web Site"), kSiteImage, kSiteImage, TVI_ROOT, TVI_LAST);

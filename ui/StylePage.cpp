@@ -1,5 +1,6 @@
 #include "ui/StylePage.h"
 
+#include "framework/win/Dpi.h"
 #include "model/FontSizes.h"
 #include "ui/HelpFile.h"
 #include "ui/StylePageIds.h"
@@ -35,6 +36,11 @@ BOOL CStylePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     OpenHelpFileOnRequest(lParam);
     return CPropertyPage::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CStylePage::PreTranslateMessage(MSG* pMsg)
+{
+    return PressHelpOnF1(pMsg, m_hWnd) || CPropertyPage::PreTranslateMessage(pMsg);
 }
 
 void CStylePage::DoDataExchange(CDataExchange* pDX)
@@ -82,7 +88,38 @@ BOOL CStylePage::OnInitDialog()
 
     for (CSpinButtonCtrl* pSpin : {&m_spinPaddingTop, &m_spinPaddingRight, &m_spinPaddingLeft, &m_spinPaddingBottom})
         pSpin->SetRange(kPaddingMin, kPaddingMax);
+    for (int nID : {IDC_STYLE_PADDING_LEFT_SPIN, IDC_STYLE_PADDING_RIGHT_SPIN, IDC_STYLE_PADDING_TOP_SPIN,
+             IDC_STYLE_PADDING_BOTTOM_SPIN, IDC_STYLE_DURATION_SPIN})
+        WidenSpinForDpi(GetDlgItem(nID)->m_hWnd);
     return TRUE;
+}
+
+void CStylePage::WidenSpinForDpi(HWND hSpin)
+{
+    // The spin button keeps the width it was made with whatever the
+    // resolution, so its arrows shrink beside a scaled field: it gets the
+    // width of a scroll bar at the resolution, taken from its field, and
+    // the pair keeps its place and its overlap.
+    HWND hBuddy = reinterpret_cast<HWND>(::SendMessageW(hSpin, UDM_GETBUDDY, 0, 0));
+    if (!hBuddy)
+        return;
+    RECT spin = {};
+    RECT buddy = {};
+    ::GetWindowRect(hSpin, &spin);
+    ::GetWindowRect(hBuddy, &buddy);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&spin), 2);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&buddy), 2);
+    // At 96 dots per inch the template's layout stands as it is.
+    UINT nDpi = AfxGetWindowDpi(m_hWnd);
+    int nWidth = AfxScaleForDpi(16, nDpi);
+    if (nDpi <= 96 || spin.right - spin.left >= nWidth)
+        return;
+    int nOverlap = buddy.right - spin.left;
+    int nRight = spin.right;
+    ::SetWindowPos(hSpin, nullptr, nRight - nWidth, spin.top, nWidth, spin.bottom - spin.top,
+        SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hBuddy, nullptr, 0, 0, nRight - nWidth + nOverlap - buddy.left, buddy.bottom - buddy.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CStylePage::OnFontChange()

@@ -34,9 +34,13 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override; // F1 is the Help button
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
     void OnFontChange();
     void OnSizeChange();
+
+private:
+    void WidenSpinForDpi(HWND hSpin);
 };

@@ -1,14 +1,22 @@
 #include "ui/TreeImages.h"
 
+#include "framework/win/Dpi.h"
 #include "framework/win/ResourceChain.h"
 
-void CreateTreeImages(CImageList& images, UINT nFlags, std::initializer_list<UINT> icons)
+int TreeImageSize(UINT nDpi)
 {
-    images.Create(kTreeImageSize, kTreeImageSize, nFlags, 1, 1);
+    return nDpi >= 192 ? 32 : nDpi >= 144 ? 24 : 16;
+}
+
+int CreateTreeImages(CImageList& images, HWND hTree, UINT nFlags, std::initializer_list<UINT> icons)
+{
+    const int nSize = TreeImageSize(AfxGetWindowDpi(hTree));
+    images.Create(nSize, nSize, nFlags, 1, 1);
     for (UINT nID : icons) {
-        HICON hIcon = AfxLoadIcon(nID, kTreeImageSize, kTreeImageSize);
+        HICON hIcon = AfxLoadIcon(nID, nSize, nSize);
         images.Add(hIcon); // the list keeps a copy
         if (hIcon)
             DestroyIcon(hIcon);
     }
+    return nSize;
 }

@@ -247,6 +247,28 @@ BOOL CPropertySheet::PressButton(int nButton)
     return m_hWnd && ::PostMessageW(m_hWnd, PSM_PRESSBUTTON, static_cast<WPARAM>(nButton), 0);
 }
 
+namespace {
+
+// A sheet without an owner has nothing to open over: the system would put it
+// in the screen's top-left corner, where every such sheet covers the last.
+void CentreInWorkArea(HWND hWnd)
+{
+    RECT rect = {};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetWindowRect(hWnd, &rect) ||
+        !GetMonitorInfoW(MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    const RECT& area = monitor.rcWork;
+    int cx = rect.right - rect.left;
+    int cy = rect.bottom - rect.top;
+    int x = std::max<int>(area.left, area.left + (area.right - area.left - cx) / 2);
+    int y = std::max<int>(area.top, area.top + (area.bottom - area.top - cy) / 2);
+    ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 INT_PTR CPropertySheet::DoModal()
 {
     if (m_pages.empty() || m_hWnd)
@@ -294,6 +316,8 @@ INT_PTR CPropertySheet::DoModal()
 
     INT_PTR nResult = -1;
     if (hWnd && m_hWnd == hWnd) {
+        if (!hOwner)
+            CentreInWorkArea(hWnd);
         RunModalLoop();
         if (m_hWnd) {
             LRESULT lResult = ::SendMessageW(m_hWnd, PSM_GETRESULT, 0, 0);

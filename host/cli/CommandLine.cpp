@@ -1,8 +1,10 @@
 #include "host/cli/CommandLine.h"
 
 #include "host/files/HostError.h"
+#include "host/files/NearestWord.h"
 
 #include <charconv>
+#include <utility>
 
 const std::string* Invocation::Find(const char* pszName) const
 {
@@ -13,6 +15,31 @@ const std::string* Invocation::Find(const char* pszName) const
 bool IsNegativeNumber(const std::string& strWord)
 {
     return strWord.size() >= 2 && strWord[0] == '-' && strWord[1] >= '0' && strWord[1] <= '9';
+}
+
+namespace {
+
+// The short forms, as other tools have them.
+constexpr std::pair<const char*, const char*> kShortOptions[] = {{"-o", "--out"}, {"-q", "--quiet"}};
+
+} // namespace
+
+std::string LongOptionName(const std::string& strName)
+{
+    for (const auto& [pszShort, pszLong] : kShortOptions) {
+        if (strName == pszShort)
+            return pszLong;
+    }
+    return strName;
+}
+
+const char* ShortOptionName(const std::string& strName)
+{
+    for (const auto& [pszShort, pszLong] : kShortOptions) {
+        if (strName == pszLong)
+            return pszShort;
+    }
+    return nullptr;
 }
 
 Invocation ParseArguments(const std::vector<std::string>& words, const std::vector<OptionInfo>& options,
@@ -32,14 +59,16 @@ Invocation ParseArguments(const std::vector<std::string>& words, const std::vect
             continue;
         }
         size_t equals = word.find('=');
-        std::string name = word.substr(0, equals);
+        std::string name = LongOptionName(word.substr(0, equals));
         const OptionInfo* pOption = nullptr;
+        std::vector<std::string> names;
         for (const OptionInfo& option : options) {
+            names.push_back(option.pszName);
             if (name == option.pszName)
                 pOption = &option;
         }
         if (!pOption)
-            throw UsageError("unknown option " + name + seeHelp);
+            throw UsageError("unknown option " + name + DidYouMean(name, names) + seeHelp);
         std::string value;
         if (!pOption->pszValue) {
             if (equals != std::string::npos)

@@ -2,7 +2,7 @@
 // options in any order. A word that starts with "-" and a digit is a number,
 // not an option ("print MENU breakpoint -1", "--id -5"); "-" alone is a path
 // (standard input); "--" ends the options. An option's value follows it as the
-// next word or after "=" ("--id=5").
+// next word or after "=" ("--id=5"). -o stands for --out and -q for --quiet.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,11 @@ struct Invocation {
 // UsageError for an unknown option, a missing value or an option given twice.
 Invocation ParseArguments(const std::vector<std::string>& words, const std::vector<OptionInfo>& options,
                           const std::string& strCommand);
+
+// The long name of an option given by its short one ("-o" is "--out").
+std::string LongOptionName(const std::string& strName);
+// The short name of a long option ("-o" for "--out"), or null.
+const char* ShortOptionName(const std::string& strName);
 
 // True for "-" followed by a digit: a negative number, never an option.
 bool IsNegativeNumber(const std::string& strWord);

@@ -3,6 +3,7 @@
 #include "host/cli/Commands.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/files/NearestWord.h"
 
 #include <cstdio>
 #include <new>
@@ -19,7 +20,10 @@
     X(kSiteCommand)          \
     X(kPublishCommand)       \
     X(kDrawCommand)          \
-    X(kEditCommand)
+    X(kEditCommand)          \
+    X(kIconsCommand)         \
+    X(kPagesCommand)         \
+    X(kCompletionCommand)
 
 #define TRESSLIN_DECLARE_COMMAND(command) extern const CommandInfo command;
 TRESSLIN_COMMANDS(TRESSLIN_DECLARE_COMMAND)
@@ -27,12 +31,41 @@ TRESSLIN_COMMANDS(TRESSLIN_DECLARE_COMMAND)
 namespace {
 
 #define TRESSLIN_LIST_COMMAND(command) &command,
-const CommandInfo* const kCommands[] = {TRESSLIN_COMMANDS(TRESSLIN_LIST_COMMAND)};
+const std::vector<const CommandInfo*> kCommands = {TRESSLIN_COMMANDS(TRESSLIN_LIST_COMMAND)};
 
-const std::vector<OptionInfo> kCommonOptions = {
-    {"--module", "PATH", "the module to load (default: the one beside the tool)"},
-    {"--help", nullptr, "shows this help"},
-};
+} // namespace
+
+const std::vector<const CommandInfo*>& AllCommands()
+{
+    return kCommands;
+}
+
+std::vector<std::string> CommandNames()
+{
+    std::vector<std::string> names;
+    for (const CommandInfo* pInfo : kCommands)
+        names.push_back(pInfo->pszName);
+    return names;
+}
+
+const std::vector<OptionInfo>& CommonOptions()
+{
+    static const std::vector<OptionInfo> options = {
+        {"--module", "PATH", "the module to load (default: the one beside the tool); may also stand before the "
+                             "command"},
+        {"--help", nullptr, "shows this help"},
+    };
+    return options;
+}
+
+std::vector<OptionInfo> OptionsOf(const CommandInfo& info)
+{
+    std::vector<OptionInfo> options = info.options;
+    options.insert(options.end(), CommonOptions().begin(), CommonOptions().end());
+    return options;
+}
+
+namespace {
 
 const CommandInfo* FindCommand(const std::string& strName)
 {
@@ -41,47 +74,6 @@ const CommandInfo* FindCommand(const std::string& strName)
             return pInfo;
     }
     return nullptr;
-}
-
-std::string Pad(std::string text, size_t nWidth)
-{
-    if (text.size() < nWidth)
-        text.append(nWidth - text.size(), ' ');
-    else
-        text += "  ";
-    return text;
-}
-
-std::string GeneralHelp()
-{
-    std::string out = "Usage: tresslin COMMAND ARGUMENTS [OPTIONS]\n"
-                      "Loads the Tresslin module and drives menu objects through its exports.\n\nCommands:\n";
-    for (const CommandInfo* pInfo : kCommands)
-        out += "  " + Pad(std::string(pInfo->pszName) + " " + pInfo->pszArguments, 26) + pInfo->pszSummary + "\n";
-    out += "\nEvery command takes --module PATH (the module to load; default: the one\n"
-           "beside the tool) and --help. A path of - reads standard input (and, for a\n"
-           "menu that is written, writes standard output).\n"
-           "tresslin COMMAND --help shows a command's options; tresslin --version its version.\n"
-           "Exit status: 0 on success, 1 for a bad input, 2 for a bad command line.\n";
-    return out;
-}
-
-std::string CommandHelp(const CommandInfo& info)
-{
-    std::string out = std::string("Usage: tresslin ") + info.pszName + " " + info.pszArguments + " [OPTIONS]\n" +
-                      info.pszSummary + ".\n";
-    if (info.pszDetails)
-        out += std::string("\n") + info.pszDetails + "\n";
-    out += "\nOptions:\n";
-    std::vector<OptionInfo> options = info.options;
-    options.insert(options.end(), kCommonOptions.begin(), kCommonOptions.end());
-    for (const OptionInfo& option : options) {
-        std::string head = option.pszName;
-        if (option.pszValue)
-            head += std::string(" ") + option.pszValue;
-        out += "  " + Pad(head, 24) + option.pszHelp + "\n";
-    }
-    return out;
 }
 
 // True when --help stands among the options (before any "--").
@@ -96,37 +88,69 @@ bool AsksForHelp(const std::vector<std::string>& words)
     return false;
 }
 
-int Run(const std::vector<std::string>& words, std::string& strStdout)
+const CommandInfo& CommandNamed(const std::string& strName)
 {
+    if (const CommandInfo* pInfo = FindCommand(strName))
+        return *pInfo;
+    if (!strName.empty() && strName[0] == '-' && !IsNegativeNumber(strName))
+        throw UsageError("the command comes first, not the option " + strName + " (see tresslin --help)");
+    throw UsageError("unknown command \"" + strName + "\"" + DidYouMean(strName, CommandNames(), true) +
+                     " (see tresslin --help)");
+}
+
+// The global options that may stand before the command (--module PATH, as
+// git -C does), moved behind it, where every command takes them.
+std::vector<std::string> CommandFirst(const std::vector<std::string>& words)
+{
+    std::vector<std::string> global;
+    size_t i = 0;
+    while (i < words.size() && (words[i] == "--module" || words[i].rfind("--module=", 0) == 0)) {
+        global.push_back(words[i]);
+        if (words[i++] == "--module") {
+            if (i == words.size())
+                throw UsageError("the option --module needs a value PATH (see tresslin --help)");
+            global.push_back(words[i++]);
+        }
+    }
+    std::vector<std::string> ordered(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
+    if (!global.empty() && ordered.empty())
+        throw UsageError("no command (see tresslin --help)");
+    if (!global.empty())
+        ordered.insert(ordered.begin() + 1, global.begin(), global.end());
+    return ordered;
+}
+
+int Run(const std::vector<std::string>& givenWords, std::string& strStdout)
+{
+    const std::vector<std::string> words = CommandFirst(givenWords);
     if (words.empty())
         throw UsageError("no command (see tresslin --help)");
     const std::string& command = words[0];
-    if (command == "--help" || command == "-h") {
+    if (command == "--help" || command == "-h" || (command == "help" && words.size() == 1)) {
         strStdout += GeneralHelp();
         return 0;
     }
-    if (command == "--version") {
+    if (command == "help") {
+        if (words.size() > 2)
+            throw UsageError("help: unexpected argument \"" + words[2] + "\" (usage: tresslin help [COMMAND])");
+        strStdout += CommandHelp(CommandNamed(words[1]));
+        return 0;
+    }
+    if (command == "--version" || command == "-V") {
         if (words.size() > 1)
-            throw UsageError("--version: unexpected argument \"" + words[1] + "\" (usage: tresslin --version)");
+            throw UsageError(command + ": unexpected argument \"" + words[1] + "\" (usage: tresslin --version)");
         strStdout += "tresslin " TRESSLIN_VERSION "\n";
         return 0;
     }
-    const CommandInfo* pInfo = FindCommand(command);
-    if (!pInfo) {
-        if (!command.empty() && command[0] == '-' && !IsNegativeNumber(command))
-            throw UsageError("the command comes first, not the option " + command + " (see tresslin --help)");
-        throw UsageError("unknown command \"" + command + "\" (see tresslin --help)");
-    }
+    const CommandInfo* pInfo = &CommandNamed(command);
     std::vector<std::string> rest(words.begin() + 1, words.end());
     if (AsksForHelp(rest)) {
         strStdout += CommandHelp(*pInfo);
         return 0;
     }
-    std::vector<OptionInfo> options = pInfo->options;
-    options.insert(options.end(), kCommonOptions.begin(), kCommonOptions.end());
-    Invocation invocation = ParseArguments(rest, options, command);
+    Invocation invocation = ParseArguments(rest, OptionsOf(*pInfo), command);
     const size_t count = invocation.positionals.size();
-    const std::string usage = std::string(" (usage: tresslin ") + pInfo->pszName + " " + pInfo->pszArguments + ")";
+    const std::string usage = std::string(" (usage: tresslin ") + pInfo->pszName + " " + FirstForm(*pInfo) + ")";
     if (count < pInfo->nMinPositionals)
         throw UsageError(command + ": missing arguments" + usage);
     if (count > pInfo->nMaxPositionals)
@@ -135,36 +159,9 @@ int Run(const std::vector<std::string>& words, std::string& strStdout)
     return 0;
 }
 
-// Every control character becomes its JSON escape ("\u001b"), so that what a
-// message quotes of its input cannot end the line or drive the terminal. C1
-// controls (U+0080 to U+009F) are escaped too, as some terminals act on them.
-std::string OneLine(const std::string& strLine)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string line;
-    line.reserve(strLine.size());
-    for (size_t i = 0; i < strLine.size(); ++i) {
-        auto c = static_cast<unsigned char>(strLine[i]);
-        unsigned control = 0x100;
-        if (c < 0x20 || c == 0x7F)
-            control = c;
-        else if (c == 0xC2 && i + 1 < strLine.size() && static_cast<unsigned char>(strLine[i + 1]) >= 0x80 &&
-                 static_cast<unsigned char>(strLine[i + 1]) <= 0x9F)
-            control = static_cast<unsigned char>(strLine[++i]);
-        if (control == 0x100) {
-            line += strLine[i];
-            continue;
-        }
-        line += "\\u00";
-        line += kHex[control >> 4];
-        line += kHex[control & 0xF];
-    }
-    return line;
-}
-
 void ReportError(const std::string& strLine)
 {
-    std::string line = OneLine(strLine) + "\n";
+    std::string line = EscapeControls(strLine) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }

@@ -11,7 +11,7 @@
 
 struct CommandInfo {
     const char* pszName;
-    const char* pszArguments; // "MENU WHAT [ARG]", for the usage line
+    const char* pszArguments; // "MENU WHAT [ARG]", for the usage line; "\n" between forms
     const char* pszSummary;   // one line for the list of commands
     const char* pszDetails;   // more lines for COMMAND --help, or null
     size_t nMinPositionals;
@@ -22,10 +22,34 @@ struct CommandInfo {
     void (*pfnRun)(const Invocation& invocation, std::string& strStdout);
 };
 
+// Every command, in the order the help lists them, and the options every
+// command takes besides its own.
+const std::vector<const CommandInfo*>& AllCommands();
+std::vector<std::string> CommandNames();
+const std::vector<OptionInfo>& CommonOptions();
+// A command's own options and then the common ones.
+std::vector<OptionInfo> OptionsOf(const CommandInfo& info);
+
+// The help texts (HelpText.cpp), at most 80 columns wide: the list of every
+// form of every command, and one command's.
+std::string GeneralHelp();
+std::string CommandHelp(const CommandInfo& info);
+// The first form of the command's arguments, for a usage error.
+std::string FirstForm(const CommandInfo& info);
+
+// The WHAT words of print, for its messages and the shell completions.
+std::vector<std::string> PrintWhatNames();
+
 // The options of print, publish and draw that hand host state to the object.
 // (A function, so that command tables in other files may use it while they
 // are initialised.)
 std::vector<OptionInfo> HostOptions();
+
+// --force, for the commands whose output is binary.
+OptionInfo ForceOption();
+// Raises UsageError when strPath is "-" and standard output is a terminal,
+// where the bytes of a record or a picture would drive it, unless --force.
+void RefuseBinaryToTerminal(const Invocation& invocation, const std::string& strPath);
 
 // The module that --module names, or the one beside the tool.
 std::unique_ptr<Module> LoadModule(const Invocation& invocation);

@@ -47,6 +47,8 @@ void RunDraw(const Invocation& invocation, std::string& strStdout)
     if (int64_t{nWidth} * nHeight > kLargestArea)
         throw UsageError("draw: --width times --height must not exceed " + std::to_string(kLargestArea) + " pixels");
     CheckHostOptions(invocation);
+    if (pPng)
+        RefuseBinaryToTerminal(invocation, *pPng);
 
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, invocation.positionals[0]);
@@ -76,17 +78,22 @@ void RunDraw(const Invocation& invocation, std::string& strStdout)
 } // namespace
 
 extern const CommandInfo kDrawCommand = {
-    "draw", "MENU", "renders the design view into a PNG",
-    "Paints Draw into a W by H picture, white first, with the object's rectangle\n"
-    "(0, 0, W, H), and writes it as a PNG file (--png - writes standard output).\n"
-    "With --min-size, prints GetMinimumSize as \"W H\" instead.",
+    "draw", "MENU --png FILE\nMENU --min-size", "draws the menu into a PNG picture",
+    "The picture is W by H pixels on white (--png - writes it to standard\n"
+    "output, which a terminal takes only with --force). With --min-size, prints\n"
+    "the smallest width and height the menu needs, as \"W H\".\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin draw menu.bin --png menu.png --width 300\n"
+    "  tresslin draw menu.bin --min-size",
     1, 1,
     [] {
         std::vector<OptionInfo> options = {
             {"--png", "FILE", "the PNG file to write"},
             {"--width", "W", "the picture's width in pixels (default 240)"},
             {"--height", "H", "the picture's height in pixels (default 320)"},
-            {"--min-size", nullptr, "prints GetMinimumSize as \"W H\" instead of drawing"},
+            {"--min-size", nullptr, "prints the smallest size the menu needs, as \"W H\", instead"},
+            ForceOption(),
         };
         std::vector<OptionInfo> host = HostOptions();
         options.insert(options.end(), host.begin(), host.end());

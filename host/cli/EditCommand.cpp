@@ -20,10 +20,10 @@ void RunEdit(const Invocation& invocation, std::string& strStdout)
 std::vector<OptionInfo> EditOptions()
 {
     std::vector<OptionInfo> options = {
-        {"--web", nullptr, "the browser editor, also where the property sheet runs"},
-        {"--port", "N", "browser editor: the port to listen on (default: a free one)"},
-        {"--no-open", nullptr, "browser editor: prints its address without opening a browser"},
-        {"--accessible", nullptr, "browser editor: the preview as publish --accessible writes it"},
+        {"--web", nullptr, "the editor in the browser, also where the property sheet runs"},
+        {"--port", "N", "the browser editor's port (default: a free one)"},
+        {"--no-open", nullptr, "prints the browser editor's address without opening a browser"},
+        {"--accessible", nullptr, "the browser editor's preview as publish --accessible writes it"},
     };
     std::vector<OptionInfo> shared = HostOptions();
     options.insert(options.end(), shared.begin(), shared.end());
@@ -33,12 +33,18 @@ std::vector<OptionInfo> EditOptions()
 } // namespace
 
 extern const CommandInfo kEditCommand = {
-    "edit", "MENU", "edits the menu: the property sheet on Windows, the browser editor elsewhere",
-    "Windows: the property sheet; on OK the record is written back when the menu,\n"
-    "a setting or the current breakpoint's font size changed; with \"-\" the\n"
-    "record read from standard input goes to standard output, edited or not.\n"
-    "Elsewhere, or with --web: a local web server for this menu on 127.0.0.1; its\n"
-    "address is printed and opened in the browser. The editor's Save writes the\n"
-    "file; the tool runs until the page is closed or it is stopped (Ctrl+C).",
+    "edit", "MENU", "edits a menu: the builder's dialog (Windows) or the browser",
+    "On Windows: opens the menu's property sheet, as the page builder does; OK\n"
+    "writes the menu file back when something changed. With - the menu read from\n"
+    "standard input goes to standard output, edited or not.\n"
+    "On Linux, or with --web: serves an editor for the menu on 127.0.0.1, prints\n"
+    "its address and opens it in your browser. It has the sheet's General and\n"
+    "Style pages and a live preview of the published menu; Save writes the file.\n"
+    "The tool runs until the page is closed or you press Ctrl+C.\n"
+    "With --site XML the item dialog offers the site's pages and bookmarks.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin edit menu.bin --site site.xml\n"
+    "  tresslin edit menu.bin --no-open --port 8090",
     1, 1, EditOptions(), RunEdit,
 };

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Whether this build's module has the property sheet (EditCommand_win.cpp,
+// EditCommand_posix.cpp).
 bool HasPropertySheet();
-// Runs the sheet and, on OK, writes the record back when it changed.
+// Runs the sheet over the menu file and, on OK, writes the record back when
+// it changed.
 void RunSheetEdit(const Invocation& invocation, std::string& strStdout);

@@ -1,7 +1,7 @@
-// edit MENU on Windows: the property sheet. The tool plays the desktop host:
-// an application object with a registry key of its own (the module keeps its
-// address history and page-picker state under it), OLE for the clipboard,
-// and a main window that owns the sheet.
+// edit on Windows: the property sheet. The tool plays the desktop host: an application object
+// with a registry key of its own (the module keeps its address history and
+// page-picker state under it), OLE for the clipboard, and a main window that
+// owns the sheet.
 #include "host/cli/EditCommand.h"
 
 #include "framework/base/Convert.h"
@@ -11,6 +11,28 @@
 #include "host/files/HostError.h"
 #include "host/module/MenuFile.h"
 
+namespace {
+
+// The menu file's full path, fixed before the sheet runs: a dialog of the
+// module may move the current folder, and the record must go back to the
+// file that was opened. "-" and a path that cannot be resolved stay as given.
+std::string AbsoluteMenuPath(const std::string& strPath)
+{
+    if (strPath == "-")
+        return strPath;
+    CString strWide = Utf8ToWide(strPath);
+    DWORD nLength = GetFullPathNameW(strWide, 0, nullptr, nullptr);
+    if (nLength == 0)
+        return strPath;
+    std::wstring full(nLength, L'\0');
+    DWORD nWritten = GetFullPathNameW(strWide, nLength, full.data(), nullptr);
+    if (nWritten == 0 || nWritten >= nLength)
+        return strPath;
+    return WideToUtf8(CString(full.c_str(), static_cast<int>(nWritten)));
+}
+
+} // namespace
+
 bool HasPropertySheet()
 {
     return true;
@@ -18,7 +40,7 @@ bool HasPropertySheet()
 
 void RunSheetEdit(const Invocation& invocation, std::string& strStdout)
 {
-    const std::string& strPath = invocation.positionals[0];
+    const std::string strPath = AbsoluteMenuPath(invocation.positionals[0]);
     CheckHostOptions(invocation);
     std::unique_ptr<Module> module = LoadModule(invocation);
     LoadedMenu menu = LoadMenuFile(*module, strPath);

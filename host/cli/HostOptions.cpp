@@ -11,11 +11,10 @@
 std::vector<OptionInfo> HostOptions()
 {
     return {
-        {"--folders", "FILE", "the publish sub-folder table (one entry such as pdf|files per line), "
-                              "given with SetPublishFolders"},
-        {"--site", "XML", "a site-structure file, given with SetSiteStructure"},
-        {"--id", "N", "calls SetID with N"},
-        {"--load-breakpoint", "ID", "calls LoadBreakpointData(ID, 0) before anything is asked"},
+        {"--folders", "FILE", "where linked files go: one line per file type, such as pdf|files"},
+        {"--site", "XML", "the site structure, for links to the site's pages"},
+        {"--id", "N", "the menu's id in the page builder's project"},
+        {"--load-breakpoint", "ID", "the breakpoint (screen width) whose font size the menu takes"},
     };
 }
 
@@ -57,6 +56,17 @@ void CheckFolderEntry(const CString& entry)
 }
 
 } // namespace
+
+OptionInfo ForceOption()
+{
+    return {"--force", nullptr, "writes binary output (-) to a terminal too"};
+}
+
+void RefuseBinaryToTerminal(const Invocation& invocation, const std::string& strPath)
+{
+    if (strPath == "-" && !invocation.Has("--force") && StandardOutputIsTerminal())
+        throw UsageError("standard output is a terminal and the output is binary; redirect it, or add --force");
+}
 
 std::unique_ptr<Module> LoadModule(const Invocation& invocation)
 {

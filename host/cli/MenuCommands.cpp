@@ -8,6 +8,7 @@ namespace {
 
 void RunNew(const Invocation& invocation, std::string& strStdout)
 {
+    RefuseBinaryToTerminal(invocation, invocation.positionals[0]);
     std::unique_ptr<Module> module = LoadModule(invocation);
     Extension object = module->Create();
     WriteMenuFile(invocation.positionals[0], StoreRecord(*object), strStdout);
@@ -23,6 +24,7 @@ void RunExport(const Invocation& invocation, std::string& strStdout)
 void RunImport(const Invocation& invocation, std::string& strStdout)
 {
     const std::string& jsonPath = invocation.positionals[0];
+    RefuseBinaryToTerminal(invocation, invocation.positionals[1]);
     std::string utf8;
     {
         const std::string text = ReadFileBytes(jsonPath);
@@ -37,24 +39,41 @@ void RunImport(const Invocation& invocation, std::string& strStdout)
 } // namespace
 
 extern const CommandInfo kNewCommand = {
-    "new", "MENU", "writes the record of a new menu (the defaults and the sample menu)", nullptr,
-    1, 1, {}, RunNew,
+    "new", "MENU", "writes a new menu file (the sample menu)",
+    "Start a menu of your own from it: change it in JSON (tresslin export, then\n"
+    "tresslin import) or in the editor (tresslin edit).\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin new menu.bin\n"
+    "  tresslin new - --force | tresslin export -",
+    1, 1, {ForceOption()}, RunNew,
 };
 
 extern const CommandInfo kExportCommand = {
-    "export", "MENU", "prints the menu as JSON",
-    "Keys in record order: version, id, items (each with text, url, target, icon,\n"
-    "textCopy, expanded and children), fontName, fontSize, reserved1, the four\n"
-    "colours, fontStyle, reserved2, the four paddings, animation, duration,\n"
-    "easing, reserved3 and breakpoints.",
+    "export", "MENU", "prints a menu file as JSON",
+    "Every setting of the menu and every item (text, url, target, icon,\n"
+    "textCopy, expanded, children), in the order the menu file holds them.\n"
+    "Colours are \"#RRGGBB\". The first key, \"$schema\", names the JSON Schema\n"
+    "that comes with the tool (share/tresslin/tresslin-menu.schema.json): an\n"
+    "editor that knows it checks and completes what you write.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin export menu.bin > menu.json\n"
+    "  tresslin export menu.bin | grep color",
     1, 1, {}, RunExport,
 };
 
 extern const CommandInfo kImportCommand = {
-    "import", "JSON MENU", "builds a menu from JSON (the form export prints) and writes its record",
-    "The menu starts as a new one: a key that is missing keeps the new menu's\n"
-    "value, and \"items\", when present, replaces the sample menu. Colours are\n"
-    "numbers from 0 to 4294967295 or \"#RRGGBB\" strings; \"expanded\" is an integer\n"
-    "or true/false; \"version\" is ignored (the record written is version 101).",
-    2, 2, {}, RunImport,
+    "import", "JSON MENU", "makes a menu file from JSON",
+    "A key you leave out keeps the value of a new menu; \"items\", when given,\n"
+    "replaces the sample menu. Values must mean something: fontStyle 0 to 3,\n"
+    "animation 0 or 1, easing 0 to 32, duration 0 to 60000 milliseconds,\n"
+    "fontSize one of the style page's sizes, and an icon a name that\n"
+    "tresslin icons lists, or empty. A mistake is named with its key, as in\n"
+    "items[2].children[0].txt, and nothing is written.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin import menu.json menu.bin\n"
+    "  tresslin import menu.json /dev/null     (only checks the JSON)",
+    2, 2, {ForceOption()}, RunImport,
 };

@@ -2,6 +2,7 @@
 #include "framework/base/Array.h"
 #include "framework/base/Convert.h"
 #include "host/cli/Commands.h"
+#include "host/files/NearestWord.h"
 #include "host/files/HostError.h"
 #include "host/module/MenuFile.h"
 
@@ -80,6 +81,18 @@ const struct {
     {"real-url", "LINK", PrintRealUrl},
 };
 
+} // namespace
+
+std::vector<std::string> PrintWhatNames()
+{
+    std::vector<std::string> names;
+    for (const auto& text : kTexts)
+        names.push_back(text.pszWhat);
+    return names;
+}
+
+namespace {
+
 void RunPrint(const Invocation& invocation, std::string& strStdout)
 {
     const std::vector<std::string>& words = invocation.positionals;
@@ -87,7 +100,8 @@ void RunPrint(const Invocation& invocation, std::string& strStdout)
     const auto* pText = std::find_if(std::begin(kTexts), std::end(kTexts),
                                      [&](const auto& text) { return what == text.pszWhat; });
     if (pText == std::end(kTexts))
-        throw UsageError("print: unknown WHAT \"" + what + "\" (see tresslin print --help)");
+        throw UsageError("print: unknown WHAT \"" + what + "\"" + DidYouMean(what, PrintWhatNames(), true) +
+                         " (see tresslin print --help)");
     if (pText->pszArgument && words.size() < 3)
         throw UsageError(std::string("print ") + what + ": missing " + pText->pszArgument);
     if (!pText->pszArgument && words.size() > 2)
@@ -106,16 +120,21 @@ void RunPrint(const Invocation& invocation, std::string& strStdout)
 } // namespace
 
 extern const CommandInfo kPrintCommand = {
-    "print", "MENU WHAT [ARG]", "prints one text that the module returns, raw",
+    "print", "MENU WHAT [ARG]", "prints one part of the published menu",
     "WHAT is one of:\n"
-    "  html             GetHtml\n"
-    "  css              GetCSS\n"
-    "  script           GetDocumentReadyScript\n"
-    "  breakpoint ID    GetBreakPointCSS(0, 0, ID, 0)\n"
-    "  resources        the names IncludeResource adds to an empty list, one per line\n"
-    "  fonts            the names IncludeFonts adds to an empty list, one per line\n"
-    "  urls             each number, a tab and GetURL of that number, one per line\n"
-    "  real-url LINK    GetRealURL(LINK)\n"
-    "Texts keep their CR LF line ends and their \"$ID$\" placeholders.",
+    "  html             the menu's markup\n"
+    "  css              its style sheet\n"
+    "  script           the script that slides its sub-menus\n"
+    "  breakpoint ID    the style rule of one breakpoint\n"
+    "  resources        the web files the page links, one a line\n"
+    "  fonts            the fonts the page links, one a line\n"
+    "  urls             each link of the menu, numbered, one a line\n"
+    "  real-url LINK    the address the menu writes for LINK\n"
+    "The texts are the module's own: CR LF line ends, and \"$ID$\" where\n"
+    "publishing puts the menu's name.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin print menu.bin html\n"
+    "  tresslin print menu.bin breakpoint 768",
     2, 3, HostOptions(), RunPrint,
 };

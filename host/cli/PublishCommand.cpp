@@ -8,15 +8,18 @@
 #include "host/publish/PublishRoad.h"
 #include "host/publish/SitePages.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 // A line for standard error on success: what the publish left out or took
-// as it is.
+// as it is. It names files of the site, whose names may hold anything.
 void ReportNote(const std::string& strLine)
 {
-    const std::string line = strLine + "\n";
+    const std::string line = EscapeControls(strLine) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -54,6 +57,18 @@ bool IsValidName(const std::string& strName)
     return true;
 }
 
+// --jobs N, or as many threads as the machine has cores, at most 8.
+int Jobs(const Invocation& invocation)
+{
+    if (const std::string* pJobs = invocation.Find("--jobs")) {
+        const int32_t n = ParseInt32(*pJobs, "--jobs");
+        if (n < 1)
+            throw UsageError("--jobs: N must be 1 or more");
+        return n;
+    }
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 void RunPublish(const Invocation& invocation, std::string& strStdout)
 {
     const std::string* pOut = invocation.Find("--out");
@@ -62,6 +77,10 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     const std::string* pPages = invocation.Find("--pages");
     if (pPages && !invocation.Has("--site"))
         throw UsageError("--pages: only with --site XML");
+    for (const char* pszOption : {"--jobs", "--quiet"}) {
+        if (!pPages && invocation.Has(pszOption))
+            throw UsageError(std::string(pszOption) + ": only with --pages SRC");
+    }
     const std::string* pName = invocation.Find("--name");
     std::string name = pName ? *pName : "tresslin1";
     if (!IsValidName(name))
@@ -92,34 +111,66 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
     LoadedMenu menu = LoadMenuFile(*module, invocation.positionals[0]);
     ApplyHostOptions(*menu.object, invocation);
     if (!folders) {
-        strStdout += PathToUtf8(Publish(*module, *menu.object, settings)) + "\n";
+        strStdout += EscapeControls(PathToUtf8(Publish(*module, *menu.object, settings))) + "\n";
         return;
     }
     // The site structure, parsed once when it was handed over, is walked once.
+    const auto start = std::chrono::steady_clock::now();
     const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
+    folders->strSiteName = *invocation.Find("--site");
     std::vector<std::string> notes;
     const PublishPlan plan = PlanSite(map, *folders, notes);
-    PublishPages(*module, *menu.object, settings, plan);
-    for (const PagePlan& page : plan.pages)
-        strStdout += PathToUtf8(PathFromUtf8(page.strPath).make_preferred()) + "\n";
+    NoteLinksToMissingPages(*menu.object, plan, settings.strMenuName, notes);
+    const bool bQuiet = invocation.Has("--quiet");
+    PublishRun run;
+    run.bAtOnce = true;
+    run.nJobs = Jobs(invocation);
+    // The further threads' objects get everything but the site structure:
+    // the tool resolves the site's links itself and hands them over with
+    // SetURL, and a site of many pages parsed once per thread would make
+    // memory follow the threads.
+    Invocation withoutSite = invocation;
+    withoutSite.options.erase("--site");
+    run.makeObject = [&] {
+        LoadedMenu more = LoadMenuFile(*module, invocation.positionals[0]);
+        ApplyHostOptions(*more.object, withoutSite);
+        return std::move(more.object);
+    };
+    // Each page's line goes out as its page is written, so that a long
+    // publish shows how far it got.
+    if (!bQuiet)
+        run.pageWritten = [](const PagePlan& page) {
+            const std::string line = EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);
+        };
+    const PublishOutcome outcome = PublishPages(*module, *menu.object, settings, plan, run);
+    if (!outcome.strNote.empty())
+        ReportNote(outcome.strNote);
     for (const std::string& note : notes)
         ReportNote(note);
+    if (bQuiet)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char summary[200];
+    std::snprintf(summary, sizeof summary, "published %zu pages (%zu unchanged, %zu written), copied %zu files, skipped %zu in %.1f s",
+                  plan.pages.size(), outcome.nUnchanged, outcome.nWritten, outcome.nCopied, plan.nSkipped, seconds);
+    ReportNote(summary);
 }
 
 std::vector<OptionInfo> PublishOptions()
 {
     std::vector<OptionInfo> options = {
-        {"--out", "DIR", "the folder to publish into (created when missing); required"},
-        {"--pages", "SRC", "with --site: publishes the whole site from the pages under SRC, each page its own "
-                           "current page, the menu at each page's <!-- tresslin-menu --> marker"},
-        {"--name", "NAME", "replaces \"$ID$\" (default tresslin1)"},
-        {"--breakpoints", "ID:MAXWIDTH,...", "one GetBreakPointCSS rule per breakpoint, inside a media query of that maximum width"},
-        {"--resources", "DIR", "a folder holding the web resources under their published names (default: "
-                               "the installed resources folder; in the build tree, node_modules as the "
-                               "source tree's package.json maps it)"},
-        {"--accessible", nullptr, "adds the keyboard map, ARIA state and focus ring of the tool's own script, "
-                                  "and a language, main landmark and heading to the page"},
-        {"--current", "URL", "with --accessible: the page being published, marked and opened in the menu "
+        {"--out", "DIR", "the folder to publish into (made when missing); required"},
+        {"--pages", "SRC", "with --site: the site's own pages; each gets the menu where it holds "
+                           "<!-- tresslin-menu -->"},
+        {"--name", "NAME", "the menu's name in the page's markup (default tresslin1)"},
+        {"--breakpoints", "ID:MAXWIDTH,...", "the font size of breakpoint ID for screens up to MAXWIDTH pixels"},
+        {"--resources", "DIR", "where the web files the page links are (default: those installed with the tool)"},
+        {"--accessible", nullptr, "adds keyboard use, screen-reader state and a focus ring to the menu"},
+        {"--jobs", "N", "with --pages: composes and writes pages on N threads (default: the cores, at most 8)"},
+        {"--quiet", nullptr, "with --pages: prints neither the pages nor the summary (errors and notes still print)"},
+        {"--current", "URL", "with --accessible: the page's own url, marked and opened in the menu "
                              "(default: the site structure's current page)"},
     };
     std::vector<OptionInfo> shared = HostOptions();
@@ -130,15 +181,18 @@ std::vector<OptionInfo> PublishOptions()
 } // namespace
 
 extern const CommandInfo kPublishCommand = {
-    "publish", "MENU --out DIR", "publishes the menu as a page, DIR/index.html, and prints its path",
-    "The host's road: SetPublishFolders, SetSiteStructure and SetID as the options\n"
-    "say; IncludeResource and IncludeFonts, copying the named files into DIR;\n"
-    "CopyFiles(DIR + separator, \"\"); every link read with GetURL and written back\n"
-    "with SetURL, smartlink:// links resolved against the site's current page;\n"
-    "GetHtml, GetCSS, GetDocumentReadyScript and the breakpoint rules, with every\n"
-    "\"$ID$\" replaced by the name.\n"
-    "With --site XML --pages SRC the road is taken once per page of the site, each\n"
-    "page its own current page and its links written for its folder; every other\n"
-    "file of SRC is copied, and one line per page written is printed.",
+    "publish", "MENU --out DIR\nMENU --site XML --pages SRC --out DIR",
+    "publishes the menu as a page, or into a site",
+    "With --out alone: DIR/index.html, a page that holds the menu, and the web\n"
+    "files it links, which work offline; the path of the page is printed.\n"
+    "With --site XML --pages SRC: every page of the site structure is read from\n"
+    "SRC, gets the menu where it holds <!-- tresslin-menu -->, its links made\n"
+    "for its own folder and itself as the current page, and is written to DIR\n"
+    "with every other file of SRC; one line per page is printed. Links to\n"
+    "files (file://) are copied as --folders says. Nothing under SRC changes.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin publish menu.bin -o preview --accessible\n"
+    "  tresslin publish menu.bin --site site.xml --pages src -o public",
     1, 1, PublishOptions(), RunPublish,
 };

@@ -19,8 +19,14 @@ void RunSite(const Invocation& invocation, std::string& strStdout)
 } // namespace
 
 extern const CommandInfo kSiteCommand = {
-    "site", "XML", "parses a site-structure file and prints its element tree as JSON",
-    "Each element is {\"name\", \"attributeText\", \"content\", \"attributes\", \"children\"},\n"
-    "attributes in name order, children in document order, on one line.",
+    "site", "XML", "prints a site structure as a JSON tree",
+    "A site structure is the page builder's list of a site's pages: a root\n"
+    "element holding folder, page (name, url, current_page=\"true\" on the page\n"
+    "being edited) and bookmark elements. This prints every element as\n"
+    "{\"name\", \"attributeText\", \"content\", \"attributes\", \"children\"}, on one\n"
+    "line; tresslin pages lists the pages alone.\n"
+    "\n"
+    "Examples:\n"
+    "  tresslin site site.xml",
     1, 1, {}, RunSite,
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <new>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -19,8 +20,15 @@ constexpr uint64_t kMaxInputBytes = 256ull << 20;
 // The file being read or worked on, for an "out of memory" that names it.
 std::string g_strCurrentSource;
 
-// The files read so far.
-std::vector<FileIdentity> g_inputs;
+// The files read so far, a site's pages among them: a set, since every
+// output of a site is looked up in it.
+struct IdentityHash {
+    size_t operator()(const FileIdentity& identity) const noexcept
+    {
+        return std::hash<uint64_t>()(identity.nFile * 0x9E3779B97F4A7C15ull ^ identity.nDevice);
+    }
+};
+std::unordered_set<FileIdentity, IdentityHash> g_inputs;
 
 [[noreturn]] void RefuseSize(const std::string& strName)
 {
@@ -101,7 +109,7 @@ std::string ReadFileBytes(const std::string& strPath)
         try {
             FileIdentity identity;
             if (IdentifyStream(stream, identity))
-                g_inputs.push_back(identity);
+                g_inputs.insert(identity);
             std::string bytes = ReadStream(stream, name, error ? 0 : size);
             std::fclose(stream);
             return bytes;
@@ -117,7 +125,7 @@ std::string ReadFileBytes(const std::string& strPath)
 void RefuseInputAsOutput(const std::filesystem::path& path, const std::string& strName)
 {
     FileIdentity identity;
-    if (IdentifyFile(path, identity) && std::find(g_inputs.begin(), g_inputs.end(), identity) != g_inputs.end())
+    if (IdentifyFile(path, identity) && g_inputs.count(identity))
         throw InputError(strName, "cannot replace the file (it is an input of the command)");
 }
 
@@ -125,5 +133,5 @@ void ReleaseInput(const std::string& strPath)
 {
     FileIdentity identity;
     if (strPath != "-" && IdentifyFile(PathFromUtf8(strPath), identity))
-        g_inputs.erase(std::remove(g_inputs.begin(), g_inputs.end(), identity), g_inputs.end());
+        g_inputs.erase(identity);
 }

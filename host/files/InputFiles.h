@@ -21,6 +21,8 @@ std::filesystem::path ExecutableDirectory();
 
 // Standard input and output carry bytes, never translated line ends.
 void SetBinaryStandardStreams();
+// True when standard output is a terminal, where binary bytes do harm.
+bool StandardOutputIsTerminal();
 
 // The bytes of a file, or of standard input for "-". Raises InputError, also
 // for a device and for more than 256 MB. The file becomes the current source.

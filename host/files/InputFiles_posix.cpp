@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode)
 {
@@ -19,6 +20,11 @@ std::filesystem::path ExecutableDirectory()
 // The standard streams carry bytes as they are here.
 void SetBinaryStandardStreams()
 {
+}
+
+bool StandardOutputIsTerminal()
+{
+    return ::isatty(STDOUT_FILENO) != 0;
 }
 
 bool IdentifyFile(const std::filesystem::path& path, FileIdentity& identity)

@@ -33,6 +33,11 @@ void SetBinaryStandardStreams()
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool StandardOutputIsTerminal()
+{
+    return _isatty(_fileno(stdout)) != 0;
+}
+
 namespace {
 
 bool IdentifyHandle(HANDLE handle, FileIdentity& identity)

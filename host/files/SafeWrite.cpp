@@ -33,7 +33,9 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path, const std::
     throw InputError(strName, "cannot follow the link (too many levels of links)");
 }
 
-std::string RandomSuffix()
+} // namespace
+
+std::string safe_write::RandomHex()
 {
     std::random_device random;
     static const char digits[] = "0123456789abcdef";
@@ -45,6 +47,23 @@ std::string RandomSuffix()
     }
     return text;
 }
+
+std::string safe_write::TemporaryName()
+{
+    return ".tresslin-" + RandomHex() + ".tmp";
+}
+
+bool safe_write::IsTemporaryName(const std::string& strName)
+{
+    const std::string head = ".tresslin-", tail = ".tmp";
+    if (strName.size() != head.size() + 32 + tail.size() || strName.compare(0, head.size(), head) != 0 ||
+        strName.compare(strName.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return std::all_of(strName.begin() + static_cast<long>(head.size()), strName.end() - static_cast<long>(tail.size()),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+namespace {
 
 void SetPending(const std::filesystem::path& path)
 {
@@ -67,15 +86,23 @@ PendingFile::PendingFile(const std::filesystem::path& path, const std::string& s
     : m_target(link == LinkAtTarget::replace ? path : FollowLinks(path, strName)), m_strName(strName)
 {
     RefuseInputAsOutput(m_target, m_strName);
-    RefuseReadOnlyTarget();
+    if (link == LinkAtTarget::writeThrough) {
+        m_file = safe_write::OpenDirectTarget(m_target, m_strName);
+        if (m_file != safe_write::kNoFile) {
+            m_bDirect = true;
+            return;
+        }
+    }
+    safe_write::RefuseReadOnly(m_target, m_strName);
     safe_write::InstallInterruptHandlers();
     // The name is random and the file is made exclusively, so nothing planted
     // beside the target in advance can receive the bytes. It does not hold
     // the target's name, so that a target of the longest name a folder takes
     // has a temporary file too.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path temporary = m_target.parent_path() / PathFromUtf8(".tresslin-" + RandomSuffix() + ".tmp");
-        if (!CreateTemporary(temporary))
+        const std::filesystem::path temporary = m_target.parent_path() / PathFromUtf8(safe_write::TemporaryName());
+        m_file = safe_write::CreateExclusive(temporary, m_target, m_strName);
+        if (m_file == safe_write::kNoFile)
             continue;
         m_temporary = temporary;
         SetPending(m_temporary);
@@ -86,12 +113,21 @@ PendingFile::PendingFile(const std::filesystem::path& path, const std::string& s
 
 PendingFile::~PendingFile()
 {
+    if (m_bDirect) {
+        safe_write::Close(m_file);
+        return;
+    }
     if (m_temporary.empty())
         return;
-    CloseHandle();
+    safe_write::Close(m_file);
     std::error_code ignored;
     std::filesystem::remove(m_temporary, ignored);
     ClearPending();
+}
+
+void PendingFile::Write(std::string_view bytes)
+{
+    safe_write::WriteAll(m_file, bytes, m_strName);
 }
 
 void PendingFile::Commit()

@@ -24,6 +24,51 @@ enum class LinkAtTarget { writeThrough, replace };
 // may set them. A read-only target, and one that the command has read as an
 // input, are refused. strName is what error messages call the file. Raises
 // InputError.
+// A target named on the command line (LinkAtTarget::writeThrough) that is a
+// character device or a FIFO is written into directly, as cp does: renaming
+// over /dev/null would put a file in its place. A block device, a socket and
+// a folder are refused.
+namespace safe_write {
+
+// An open file of the system: a descriptor on POSIX, a HANDLE on Windows.
+#ifdef _WIN32
+using NativeFile = void*;
+inline const NativeFile kNoFile = nullptr;
+#else
+using NativeFile = int;
+constexpr NativeFile kNoFile = -1;
+#endif
+
+// The platform's part (SafeWrite_posix.cpp, SafeWrite_win.cpp); strName is
+// what messages call the file, and each raises InputError.
+// Raises for an existing file at path that is read-only: without write
+// permission on POSIX, with the read-only attribute on Windows.
+void RefuseReadOnly(const std::filesystem::path& path, const std::string& strName);
+// Makes a new file at path for writing, exclusively and never through a
+// link; kNoFile when the name is taken. It gets the owner, group and
+// permission bits of the regular file at like, where there is one and the
+// process may set them.
+NativeFile CreateExclusive(const std::filesystem::path& path, const std::filesystem::path& like,
+                           const std::string& strName);
+void WriteAll(NativeFile file, std::string_view bytes, const std::string& strName);
+// Flushes the file's bytes to disk.
+void Flush(NativeFile file, const std::string& strName);
+// Closes the file (kNoFile after); false when closing failed.
+bool Close(NativeFile& file);
+// Opens the target itself when it is a device or a pipe to be written into;
+// raises InputError for a target that can be neither written into nor
+// replaced; kNoFile for a file that is replaced (or none yet).
+NativeFile OpenDirectTarget(const std::filesystem::path& target, const std::string& strName);
+
+// 32 random hexadecimal digits, for names no one can guess in advance.
+std::string RandomHex();
+// The name of a temporary file beside a target (".tresslin-HEX.tmp"), and
+// whether a name is one: what a killed run may leave behind.
+std::string TemporaryName();
+bool IsTemporaryName(const std::string& strName);
+
+} // namespace safe_write
+
 class PendingFile {
 public:
     PendingFile(const std::filesystem::path& path, const std::string& strName,
@@ -38,24 +83,15 @@ public:
 
 private:
     // The platform's part (SafeWrite_posix.cpp, SafeWrite_win.cpp).
-    // Raises InputError for an existing target that is read-only: without
-    // write permission on POSIX, with the read-only attribute on Windows.
-    void RefuseReadOnlyTarget() const;
-    // Creates the temporary file exclusively; false when the name is taken.
-    bool CreateTemporary(const std::filesystem::path& temporary);
-    bool CloseHandle();
     // Flushes the temporary file to disk, closes it and renames it over the
-    // target.
+    // target; a target written into directly is only closed.
     void ReplaceTarget();
 
     std::filesystem::path m_target;
     std::filesystem::path m_temporary; // empty once committed
     std::string m_strName;
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
+    safe_write::NativeFile m_file = safe_write::kNoFile;
+    bool m_bDirect = false; // the target itself is open
 };
 
 // Replaces the file by the bytes through a PendingFile.

@@ -4,14 +4,18 @@
 #include "framework/base/Convert.h"
 #include "framework/base/File.h"
 #include "host/files/HostError.h"
+#include "host/files/NearestWord.h"
 #include "host/json/JsonReader.h"
 #include "host/json/JsonText.h"
 #include "host/module/MenuFile.h"
+#include "model/FontSizes.h"
 #include "model/ItemArchive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,24 @@ template <class T>
 void AppendSetting(std::string& out, T value)
 {
     out += std::to_string(value);
+}
+
+// A colour of the three bytes red, green, blue is written as "#RRGGBB"; one
+// whose top byte is set (which no colour dialog makes, but a record may
+// hold) as its number, so that every record comes back as it was.
+void AppendColour(std::string& out, COLORREF value)
+{
+    if (value >> 24) {
+        out += std::to_string(value);
+        return;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "\"#";
+    for (unsigned shift : {0u, 8u, 16u}) {
+        out += kHex[(value >> (shift + 4)) & 0xF];
+        out += kHex[(value >> shift) & 0xF];
+    }
+    out += '"';
 }
 
 // ---- import: reading values ----
@@ -157,8 +179,112 @@ const JsonValue& CheckObject(const JsonValue& value, const JsonPath& path)
     return value;
 }
 
+// What the import checks values against: the module's icon catalogue and
+// easing names, read once per import.
+class Catalogue {
+public:
+    explicit Catalogue(const Module& module) : m_module(module) {}
+
+    // The names of the icon catalogue, in its order.
+    const std::vector<std::string>& IconNames()
+    {
+        if (m_icons.empty()) {
+            const IconEntry* pTable = m_module.IconCatalogue();
+            for (int i = 0; i < kIconCount; ++i)
+                m_icons.push_back(WideToUtf8(CString::View(pTable[i].pszName)));
+            m_sortedIcons = m_icons;
+            std::sort(m_sortedIcons.begin(), m_sortedIcons.end());
+        }
+        return m_icons;
+    }
+    bool IsIcon(const std::string& strName)
+    {
+        IconNames();
+        return std::binary_search(m_sortedIcons.begin(), m_sortedIcons.end(), strName);
+    }
+    // The easing names by position.
+    const std::vector<std::string>& EasingNames()
+    {
+        for (int i = static_cast<int>(m_easings.size());; ++i) {
+            const CString name = m_module.GetEasingName(i);
+            if (name.IsEmpty())
+                break;
+            m_easings.push_back(WideToUtf8(name));
+        }
+        return m_easings;
+    }
+
+private:
+    const Module& m_module;
+    std::vector<std::string> m_icons;
+    std::vector<std::string> m_sortedIcons;
+    std::vector<std::string> m_easings;
+};
+
+// The settings whose numbers stand for something: the Style page's lists and
+// the slide's range.
+struct Meaning {
+    const char* pszKey;
+    int nMin;
+    int nMax;
+    const char* pszValues; // null: built from the module's names
+};
+
+constexpr Meaning kMeanings[] = {
+    {"fontStyle", 0, 3, "0 normal, 1 italic, 2 bold, 3 bold italic"},
+    {"animation", 0, 1, "0 none, 1 slide"},
+    {"duration", 0, 60000, "milliseconds from 0 to 60000"},
+    {"easing", 0, 32, nullptr},
+};
+
+std::string EasingValues(Catalogue& catalogue)
+{
+    std::string values;
+    const std::vector<std::string>& names = catalogue.EasingNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        values += (i ? ", " : "") + std::to_string(i) + " " + names[i];
+    return values;
+}
+
+[[noreturn]] void NotAllowed(const JsonPath& path, int nValue, const std::string& strValues)
+{
+    throw SchemaError{path.ToString(), std::to_string(nValue) + " is not allowed (" + strValues + ")"};
+}
+
+void CheckMeaning(const std::string& strKey, int nValue, const JsonPath& path, Catalogue& catalogue)
+{
+    if (strKey == "fontSize") {
+        std::string sizes;
+        for (const FontSize& size : kFontSizes) {
+            if (size.nPoints == nValue)
+                return;
+            sizes += (sizes.empty() ? "" : ", ") + std::to_string(size.nPoints);
+        }
+        NotAllowed(path, nValue, "the font sizes " + sizes);
+    }
+    for (const Meaning& meaning : kMeanings) {
+        if (strKey == meaning.pszKey && (nValue < meaning.nMin || nValue > meaning.nMax))
+            NotAllowed(path, nValue, meaning.pszValues ? meaning.pszValues : EasingValues(catalogue));
+    }
+}
+
+// An easing given by its name is named with its position.
+[[noreturn]] void EasingByName(const JsonValue& value, const JsonPath& path, Catalogue& catalogue)
+{
+    const std::string name = WideToUtf8(value.Text());
+    const std::vector<std::string>& names = catalogue.EasingNames();
+    const std::string nearest = NearestWord(name, names);
+    const auto position = std::find(names.begin(), names.end(), nearest) - names.begin();
+    std::string problem = "expected an integer, found a string";
+    if (!nearest.empty())
+        problem += std::string("; ") + (nearest == name ? "" : "did you mean \"" + nearest + "\"? ") + "\"" +
+                   nearest + "\" is " + std::to_string(position);
+    throw SchemaError{path.ToString(), problem};
+}
+
 // Sets the setting that strKey names; false when none has that name.
-bool ReadSetting(COrvaneExtension& object, const std::string& strKey, const JsonValue& value, const JsonPath& path)
+bool ReadSetting(COrvaneExtension& object, const std::string& strKey, const JsonValue& value, const JsonPath& path,
+                 Catalogue& catalogue)
 {
     bool found = false;
     ForEachSetting(object, [&](const auto& row, auto& field) {
@@ -170,19 +296,38 @@ bool ReadSetting(COrvaneExtension& object, const std::string& strKey, const Json
             field = ReadString(value, path);
         else if (row.type == SettingType::Colour)
             field = static_cast<Field>(ReadColour(value, path));
+        else if (strKey == "easing" && value.Type() == JsonType::string)
+            EasingByName(value, path, catalogue);
         else
             field = static_cast<Field>(ReadInt32(value, path));
+        if constexpr (std::is_same_v<Field, int>)
+            CheckMeaning(strKey, field, path, catalogue);
     });
     return found;
 }
 
 // ---- import: the item records ----
 
-void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path);
+void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path, Catalogue& catalogue);
+
+const std::vector<std::string> kItemKeys = {"text", "url", "target", "icon", "textCopy", "expanded", "children"};
+
+// An icon is a name of the catalogue, without the icon font's "fa-" prefix.
+void CheckIcon(const CString& icon, const JsonPath& path, Catalogue& catalogue)
+{
+    const std::string name = WideToUtf8(icon);
+    if (name.empty() || catalogue.IsIcon(name))
+        return;
+    const std::string bare = name.rfind("fa-", 0) == 0 ? name.substr(3) : name;
+    std::string nearest = catalogue.IsIcon(bare) ? bare : NearestWord(bare, catalogue.IconNames());
+    throw SchemaError{path.ToString(), "\"" + ShortText(name) + "\" is not an icon name" +
+                                           (nearest.empty() ? "" : "; did you mean \"" + nearest + "\"?") +
+                                           " (tresslin icons lists them)"};
+}
 
 // An item record (model/ItemArchive.h). A key that is missing keeps the value
 // of a new item (empty texts, expanded).
-void WriteItem(CArchive& ar, const JsonValue& item, const JsonPath& itemPath)
+void WriteItem(CArchive& ar, const JsonValue& item, const JsonPath& itemPath, Catalogue& catalogue)
 {
     // The five texts in record order.
     static const char* const kTextKeys[] = {"text", "url", "target", "icon", "textCopy"};
@@ -195,6 +340,8 @@ void WriteItem(CArchive& ar, const JsonValue& item, const JsonPath& itemPath)
         for (int i = 0; i < 5; ++i) {
             if (strKey == kTextKeys[i]) {
                 texts[i] = ReadString(value, path);
+                if (i == 3)
+                    CheckIcon(texts[i], path, catalogue);
                 return;
             }
         }
@@ -203,30 +350,32 @@ void WriteItem(CArchive& ar, const JsonValue& item, const JsonPath& itemPath)
         else if (strKey == "children")
             children = value;
         else
-            throw SchemaError{path.ToString(), "unknown key"};
+            throw SchemaError{path.ToString(), "unknown key" + DidYouMean(strKey, kItemKeys, true)};
     });
-    StoreItemTexts(ar, {texts[0], texts[1], texts[2], texts[3], texts[4]});
-    ar << nExpanded;
-    if (children)
-        WriteItems(ar, *children, JsonPath::Member(&itemPath, "children"));
-    else
-        ar.WriteCount(0);
+    StoreMenuItemRecord(ar, ItemTexts{texts[0], texts[1], texts[2], texts[3], texts[4]}, nExpanded, [&] {
+        if (children)
+            WriteItems(ar, *children, JsonPath::Member(&itemPath, "children"), catalogue);
+        else
+            StoreItemArray(ar, 0, [] {});
+    });
 }
 
-void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path)
+void WriteItems(CArchive& ar, const JsonValue& items, const JsonPath& path, Catalogue& catalogue)
 {
     if (items.Type() != JsonType::array)
         WrongType(path, "an array", items);
-    ar.WriteCount(items.Size());
-    items.ForEachElement([&](const JsonValue& item, size_t i) { WriteItem(ar, item, JsonPath::Element(&path, i)); });
+    StoreItemArray(ar, items.Size(), [&] {
+        items.ForEachElement(
+            [&](const JsonValue& item, size_t i) { WriteItem(ar, item, JsonPath::Element(&path, i), catalogue); });
+    });
 }
 
-std::string ItemsRecord(const JsonValue& items)
+std::string ItemsRecord(const JsonValue& items, Catalogue& catalogue)
 {
     std::string bytes;
     StringFile file(bytes);
     CArchive ar(&file, CArchive::store);
-    WriteItems(ar, items, JsonPath::Member(nullptr, "items"));
+    WriteItems(ar, items, JsonPath::Member(nullptr, "items"), catalogue);
     ar.Close();
     return bytes;
 }
@@ -247,7 +396,15 @@ std::string ReplaceItems(const std::string& record, const std::string& items)
 
 // Sets the fields the JSON names on a new object; returns the item array
 // record when the JSON has "items".
-bool ApplyJson(COrvaneExtension& object, const JsonValue& root, std::string& strItems)
+std::vector<std::string> TopLevelKeys()
+{
+    std::vector<std::string> keys = {"$schema", "version", "id", "items", "breakpoints"};
+    for (const auto& row : kSettingRows<CMenuSettings>)
+        keys.push_back(row.pszName);
+    return keys;
+}
+
+bool ApplyJson(COrvaneExtension& object, const JsonValue& root, std::string& strItems, Catalogue& catalogue)
 {
     bool haveItems = false;
     if (root.Type() != JsonType::object)
@@ -255,12 +412,14 @@ bool ApplyJson(COrvaneExtension& object, const JsonValue& root, std::string& str
     root.ForEachMember([&](const CString& key, const JsonValue& value) {
         const std::string strKey = WideToUtf8(key);
         const JsonPath path = JsonPath::Member(nullptr, strKey);
-        if (strKey == "version") {
+        if (strKey == "$schema") {
+            ReadString(value, path); // for editors; the form is this one whatever it names
+        } else if (strKey == "version") {
             ReadInt32(value, path); // the record written is always of the current version
         } else if (strKey == "id") {
             object.m_nID = ReadInt32(value, path);
         } else if (strKey == "items") {
-            strItems = ItemsRecord(value);
+            strItems = ItemsRecord(value, catalogue);
             haveItems = true;
         } else if (strKey == "breakpoints") {
             CheckObject(value, path).ForEachMember([&](const CString& breakpoint, const JsonValue& size) {
@@ -268,8 +427,8 @@ bool ApplyJson(COrvaneExtension& object, const JsonValue& root, std::string& str
                 CString text = ReadString(size, JsonPath::Member(&path, strBreakpoint));
                 object.m_mapBreakpoints.SetAt(breakpoint, text);
             });
-        } else if (!ReadSetting(object, strKey, value, path)) {
-            throw SchemaError{path.ToString(), "unknown key"};
+        } else if (!ReadSetting(object, strKey, value, path, catalogue)) {
+            throw SchemaError{path.ToString(), "unknown key" + DidYouMean(strKey, TopLevelKeys(), true)};
         }
     });
     return haveItems;
@@ -280,6 +439,8 @@ bool ApplyJson(COrvaneExtension& object, const JsonValue& root, std::string& str
 std::string MenuToJson(COrvaneExtension& object, int32_t nVersion)
 {
     std::string out = "{\n";
+    AppendMember(out, 1, "$schema");
+    out += "\"" + std::string(kMenuSchemaName) + "\",\n";
     AppendMember(out, 1, "version");
     out += std::to_string(nVersion) + ",\n";
     AppendMember(out, 1, "id");
@@ -289,7 +450,10 @@ std::string MenuToJson(COrvaneExtension& object, int32_t nVersion)
     out += ",\n";
     ForEachSetting(object, [&out](const auto& row, const auto& value) {
         AppendMember(out, 1, row.pszName);
-        AppendSetting(out, value);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, COLORREF>)
+            AppendColour(out, value);
+        else
+            AppendSetting(out, value);
         out += ",\n";
     });
     AppendMember(out, 1, "breakpoints");
@@ -332,21 +496,25 @@ std::string MenuFromJson(const Module& module, std::string utf8, const std::stri
     std::string items;
     bool haveItems;
     try {
-        haveItems = ApplyJson(*object, document->Root(), items);
+        Catalogue catalogue(module);
+        haveItems = ApplyJson(*object, document->Root(), items, catalogue);
     } catch (const SchemaError& error) {
         throw InputError(strName, (error.strPath.empty() ? "the top level" : error.strPath) + ": " + error.strProblem);
     }
     document.reset();
     std::string().swap(utf8);
-    std::string record = StoreRecord(*object);
-    if (haveItems) {
-        record = ReplaceItems(record, items);
-        std::string().swap(items);
-    }
     // A fresh object reads the record and stores it again, so that what is
-    // written is what the module itself makes of it.
+    // written is what the module itself makes of it. The items the JSON gives
+    // are left out of that round, whose objects would take some 200 bytes an
+    // item: they are written by the model's own item writer already, and are
+    // put in place of the empty item array afterwards.
+    if (haveItems)
+        object->m_arrItems.RemoveAll();
+    std::string record = StoreRecord(*object);
     Extension result = module.Create();
     LoadRecord(*result, record, strName);
-    std::string().swap(record);
-    return StoreRecord(*result);
+    record = StoreRecord(*result);
+    if (haveItems)
+        record = ReplaceItems(record, items);
+    return record;
 }

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// What export writes as "$schema": the name of the JSON Schema of the form,
+// which the packages install beside the tool's other shared files.
+inline constexpr char kMenuSchemaName[] = "tresslin-menu.schema.json";
+
 // The loaded object as JSON; nVersion is the version its record carried.
 std::string MenuToJson(COrvaneExtension& object, int32_t nVersion);
 

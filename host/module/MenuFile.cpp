@@ -38,8 +38,28 @@ std::string DescribeArchiveError(const CArchiveException& e)
     }
 }
 
+namespace {
+
+// A text named where a menu file belongs is named for what it is.
+void RefuseTextAsRecord(const std::string& bytes, const std::string& strName)
+{
+    if (LooksLikeMenuRecord(bytes))
+        return;
+    switch (FirstTextByte(bytes)) {
+    case '{':
+        throw InputError(strName, "this is JSON; use tresslin import");
+    case '<':
+        throw InputError(strName, "this is XML; a site structure goes with --site");
+    default:
+        return;
+    }
+}
+
+} // namespace
+
 void LoadRecord(COrvaneExtension& object, const std::string& bytes, const std::string& strName)
 {
+    RefuseTextAsRecord(bytes, strName);
     int64_t end = 0;
     try {
         StringFile file(bytes);

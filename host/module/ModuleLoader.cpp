@@ -6,32 +6,18 @@
 #include <cstring>
 #include <type_traits>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace {
 
-#ifdef _WIN32
-const char kModuleFileName[] = "Tresslin.orx64";
-#else
-const char kModuleFileName[] = "libtresslin.so";
-#endif
-
-// The decorated name of COrvaneExtension::GetRealURL(const WCHAR*) under the
-// Itanium C++ ABI that g++ uses for both builds: WCHAR is wchar_t ("w") on
-// Windows and char16_t ("Ds") elsewhere.
-#ifdef _WIN32
-static_assert(std::is_same_v<WCHAR, wchar_t>);
-const char kGetRealURLSymbol[] = "_ZN16COrvaneExtension10GetRealURLEPKw";
-const char kGetAttributeSymbol[] = "_ZNK11CXmlElement12GetAttributeEPKw";
-#else
-static_assert(std::is_same_v<WCHAR, char16_t>);
-const char kGetRealURLSymbol[] = "_ZN16COrvaneExtension10GetRealURLEPKDs";
-const char kGetAttributeSymbol[] = "_ZNK11CXmlElement12GetAttributeEPKDs";
-#endif
+// The decorated names of COrvaneExtension::GetRealURL(const WCHAR*) and
+// CXmlElement::GetAttribute(const WCHAR*) under the Itanium C++ ABI that g++
+// uses for both builds: WCHAR is wchar_t ("w") on Windows and char16_t ("Ds")
+// elsewhere.
+constexpr bool kWideIsWchar = std::is_same_v<WCHAR, wchar_t>;
+static_assert(kWideIsWchar || std::is_same_v<WCHAR, char16_t>);
+const char* const kGetRealURLSymbol =
+    kWideIsWchar ? "_ZN16COrvaneExtension10GetRealURLEPKw" : "_ZN16COrvaneExtension10GetRealURLEPKDs";
+const char* const kGetAttributeSymbol =
+    kWideIsWchar ? "_ZNK11CXmlElement12GetAttributeEPKw" : "_ZNK11CXmlElement12GetAttributeEPKDs";
 // FindCurrentPage(CXmlDocument&, CXmlElement*) names no WCHAR.
 const char kFindCurrentPageSymbol[] = "_Z15FindCurrentPageR12CXmlDocumentP11CXmlElement";
 
@@ -51,16 +37,6 @@ Member MemberAt(void* pFunction)
     return member;
 }
 
-std::string LastLoadError()
-{
-#ifdef _WIN32
-    return std::system_category().message(static_cast<int>(GetLastError()));
-#else
-    const char* text = dlerror();
-    return text ? text : "unknown error";
-#endif
-}
-
 } // namespace
 
 Extension::~Extension()
@@ -69,33 +45,10 @@ Extension::~Extension()
         m_pModule->Destroy(m_pObject);
 }
 
-std::filesystem::path Module::DefaultPath()
-{
-    const std::filesystem::path beside = ExecutableDirectory() / kModuleFileName;
-#ifndef _WIN32
-    // Installed, the tool is in bin/ and its libraries in lib/tresslin/.
-    std::error_code error;
-    if (!std::filesystem::exists(beside, error))
-        return ExecutableDirectory().parent_path() / "lib" / "tresslin" / kModuleFileName;
-#endif
-    return beside;
-}
-
 Module::Module(const std::filesystem::path& path)
     : m_strName(PathToUtf8(path))
 {
-#ifdef _WIN32
-    // No error dialog when the file is not a library.
-    UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    m_hLibrary = LoadLibraryW(path.c_str());
-    std::string strError = m_hLibrary ? "" : LastLoadError();
-    SetErrorMode(previous);
-#else
-    // dlopen searches the library path for a bare file name; a path names a file.
-    std::filesystem::path file = path.has_parent_path() ? path : std::filesystem::path(".") / path;
-    m_hLibrary = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    std::string strError = m_hLibrary ? "" : LastLoadError();
-#endif
+    const std::string strError = OpenLibrary(path);
     if (!m_hLibrary)
         throw InputError(m_strName, "cannot load the module (" + strError + ")");
     try {
@@ -119,21 +72,13 @@ void Module::Unload()
 {
     if (!m_hLibrary)
         return;
-#ifdef _WIN32
-    FreeLibrary(static_cast<HMODULE>(m_hLibrary));
-#else
-    dlclose(m_hLibrary);
-#endif
+    CloseLibrary();
     m_hLibrary = nullptr;
 }
 
 void* Module::Symbol(const char* pszName) const
 {
-#ifdef _WIN32
-    void* p = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_hLibrary), pszName));
-#else
-    void* p = dlsym(m_hLibrary, pszName);
-#endif
+    void* p = FindExport(pszName);
     if (!p)
         throw InputError(m_strName, std::string("the module does not export ") + pszName);
     return p;
@@ -165,4 +110,14 @@ CXmlElement* Module::FindCurrentPage(CXmlDocument& doc) const
 {
     using Function = CXmlElement* (*)(CXmlDocument&, CXmlElement*);
     return reinterpret_cast<Function>(Symbol(kFindCurrentPageSymbol))(doc, nullptr);
+}
+
+const IconEntry* Module::IconCatalogue() const
+{
+    return static_cast<const IconEntry*>(Symbol("IconTable"));
+}
+
+CString Module::GetEasingName(int nEasing) const
+{
+    return reinterpret_cast<CString (*)(int)>(Symbol("_Z13GetEasingNamei"))(nEasing);
 }

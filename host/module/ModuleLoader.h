@@ -5,6 +5,7 @@
 #pragma once
 
 #include "extension/OrvaneExtension.h"
+#include "icons/IconTable.h"
 
 #include <filesystem>
 #include <string>
@@ -59,10 +60,23 @@ public:
     // "current_page" is "true", case aside).
     CString GetAttribute(const CXmlElement& element, LPCWSTR lpszName) const;
     CXmlElement* FindCurrentPage(CXmlDocument& doc) const;
+    // The module's icon catalogue (its exported IconTable, kIconCount rows)
+    // and its easing names (GetEasingName), which the JSON form checks.
+    const IconEntry* IconCatalogue() const;
+    CString GetEasingName(int nEasing) const;
 
 private:
+    // The export's address; raises InputError when there is none.
     void* Symbol(const char* pszName) const;
     void Unload();
+
+    // The platform's part (ModuleLoader_posix.cpp, ModuleLoader_win.cpp).
+    // Loads the library into m_hLibrary, or leaves it null and returns the
+    // system's reason.
+    std::string OpenLibrary(const std::filesystem::path& path);
+    // The export's address, or null.
+    void* FindExport(const char* pszName) const;
+    void CloseLibrary();
 
     std::string m_strName;
     void* m_hLibrary = nullptr;

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <system_error>
 
 const char kIconFont[] = "fontawesome-webfont.ttf";
@@ -23,6 +26,41 @@ bool Exists(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+uint32_t Fnv1a(std::string_view text, uint32_t nBasis)
+{
+    uint32_t hash = nBasis;
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+// Only the tool in the folder the build wrote it into reads the build tree's
+// link, so that a link planted beside an installed or unpacked tool is never
+// read. The build gives the folder's path as two hashes (host/CMakeLists.txt).
+bool IsBuildTreeTool(const std::filesystem::path& exeDirectory)
+{
+    std::string path = PathToUtf8(exeDirectory);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return Fnv1a(path, 2166136261u) == TRESSLIN_BUILD_BIN_HASH0 && Fnv1a(path, 3735928559u) == TRESSLIN_BUILD_BIN_HASH1 &&
+           Exists(exeDirectory / kBuildTreeManifestLink);
+}
+
+// A "from" path names a file of an npm package: a relative path that stays
+// inside node_modules, also where a link inside it points elsewhere.
+std::filesystem::path InsideModules(const std::filesystem::path& modules, const std::string& strFrom,
+                                    const std::string& strName, const std::string& strPublished)
+{
+    const std::filesystem::path from = PathFromUtf8(strFrom);
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(modules, error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(modules / from, error);
+    const std::filesystem::path inside = file.lexically_relative(root);
+    if (error || from.has_root_name() || from.has_root_directory() || inside.empty() || inside == "." || *inside.begin() == "..")
+        throw InputError(strName, kManifestKey + std::string(".files.") + strPublished + ": \"" + strFrom +
+                                      "\" is not a file under node_modules");
+    return file;
 }
 
 } // namespace
@@ -53,7 +91,7 @@ Resources Resources::FromManifest(const std::filesystem::path& packageJson)
     for (const auto& [strPublished, entry] : pFiles->items()) {
         if (!entry.is_object() || !entry.contains("from") || !entry["from"].is_string())
             throw InputError(name, kManifestKey + std::string(".files.") + strPublished + ": no \"from\" path");
-        Entry e{modules / PathFromUtf8(entry["from"].get<std::string>()), ""};
+        Entry e{InsideModules(modules, entry["from"].get<std::string>(), name, strPublished), ""};
         if (entry.contains("dropFirstLine") && entry["dropFirstLine"].is_string())
             e.strDropFirstLine = entry["dropFirstLine"].get<std::string>();
         resources.m_entries.emplace(strPublished, e);
@@ -61,20 +99,11 @@ Resources Resources::FromManifest(const std::filesystem::path& packageJson)
     return resources;
 }
 
-std::filesystem::path Resources::InstalledFolder(const std::filesystem::path& exeDirectory)
-{
-#ifdef _WIN32
-    return exeDirectory / "resources";
-#else
-    return exeDirectory.parent_path() / "share" / "tresslin" / "resources";
-#endif
-}
-
 Resources Resources::Default()
 {
     const std::filesystem::path exe = ExecutableDirectory();
     const std::filesystem::path installed = InstalledFolder(exe);
-    if (Exists(installed) || !Exists(exe / kBuildTreeManifestLink))
+    if (Exists(installed) || !IsBuildTreeTool(exe))
         return FromFolder(installed);
     std::string link = ReadFileBytes(PathToUtf8(exe / kBuildTreeManifestLink));
     while (!link.empty() && (link.back() == '\n' || link.back() == '\r'))

@@ -7,9 +7,10 @@
 //     bin/, or resources beside tresslin.exe);
 //   - the project's package.json, whose "tresslinResources" table says for each
 //     published name which file under node_modules/ it is (and whether a first
-//     line that only works under Node is to be dropped). A tool in the build
-//     tree, which has no installed folder, finds the source tree's through a
-//     file that the build writes beside it.
+//     line that only works under Node is to be dropped). The tool in the
+//     build tree, which has no installed folder, finds the source tree's
+//     through a file that the build writes beside it; a tool anywhere else
+//     never reads that file. Its paths name files under node_modules only.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +24,8 @@ public:
     // Raises InputError when the file cannot be read or has no table.
     static Resources FromManifest(const std::filesystem::path& packageJson);
     static Resources Default();
-    // Where an installed tool in that folder keeps its resources.
+    // Where an installed tool in that folder keeps its resources (the
+    // platform's part: Resources_posix.cpp, Resources_win.cpp).
     static std::filesystem::path InstalledFolder(const std::filesystem::path& exeDirectory);
 
     // The bytes of the file published under that name, or nothing when the

@@ -1,8 +1,11 @@
 #include "host/publish/PageComposition.h"
 
 #include "framework/base/Convert.h"
+#include "host/files/TextEncoding.h"
+#include "host/publish/MarkupReader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 const char kAccessibleScriptName[] = "tresslin-accessible.js";
 
@@ -10,9 +13,7 @@ namespace {
 
 std::string ReplaceId(const CString& text, const std::string& strName)
 {
-    CString copy = text;
-    copy.Replace(_T("$ID$"), Utf8ToWide(strName));
-    return WideToUtf8(copy);
+    return Utf8WithId(text.view(), strName);
 }
 
 // The script element that loads the accessibility script with its settings.
@@ -50,36 +51,90 @@ std::string BodyEndParts(const PageParts& parts, const std::string& strName)
     return end;
 }
 
-// The offset of the first (or last) tag text in the page, letters compared
-// without case; npos when there is none.
-size_t FindTag(std::string_view page, std::string_view tag, bool bLast)
-{
-    size_t found = std::string_view::npos;
-    for (size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
-        if (page.size() - at < tag.size())
-            break;
-        bool bSame = true;
-        for (size_t i = 0; i < tag.size() && bSame; ++i) {
-            char c = page[at + i];
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + ('a' - 'A'));
-            bSame = c == tag[i];
-        }
-        if (bSame) {
-            found = at;
-            if (!bLast)
-                break;
-        }
-    }
-    return found;
-}
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
+void AppendCodePoint(CString& strOut, uint32_t nCode)
+{
+    if (nCode >= 0x10000) {
+        nCode -= 0x10000;
+        strOut += static_cast<WCHAR>(0xD800 + (nCode >> 10));
+        strOut += static_cast<WCHAR>(0xDC00 + (nCode & 0x3FF));
+    } else {
+        strOut += static_cast<WCHAR>(nCode);
+    }
+}
+
+// The character a reference at text[0] ("&...;") stands for, and its length;
+// 0 when it is none.
+size_t ReadReference(CString::View text, uint32_t& nCode)
+{
+    const size_t semicolon = text.find(';');
+    if (semicolon == CString::View::npos || semicolon > 12)
+        return 0;
+    const CString::View body = text.substr(1, semicolon - 1);
+    static const struct {
+        LPCWSTR lpszName;
+        WCHAR ch;
+    } kNamed[] = {{_T("amp"), '&'}, {_T("lt"), '<'}, {_T("gt"), '>'}, {_T("quot"), '"'}, {_T("apos"), '\''}};
+    for (const auto& named : kNamed) {
+        if (body == named.lpszName) {
+            nCode = named.ch;
+            return semicolon + 1;
+        }
+    }
+    if (body.size() < 2 || body[0] != '#')
+        return 0;
+    const bool bHex = body[1] == 'x' || body[1] == 'X';
+    const CString::View digits = body.substr(bHex ? 2 : 1);
+    if (digits.empty())
+        return 0;
+    uint32_t value = 0;
+    for (WCHAR ch : digits) {
+        int digit = -1;
+        if (ch >= '0' && ch <= '9')
+            digit = ch - '0';
+        else if (bHex && ch >= 'a' && ch <= 'f')
+            digit = ch - 'a' + 10;
+        else if (bHex && ch >= 'A' && ch <= 'F')
+            digit = ch - 'A' + 10;
+        if (digit < 0)
+            return 0;
+        value = value * (bHex ? 16 : 10) + static_cast<uint32_t>(digit);
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    // A NUL or a surrogate is no character of the text.
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    nCode = value;
+    return semicolon + 1;
+}
+
 } // namespace
+
+CString DecodeAttribute(const CString& strValue)
+{
+    const CString::View text = strValue.view();
+    if (text.find('&') == CString::View::npos)
+        return strValue;
+    CString out;
+    size_t run = 0;
+    for (size_t at = text.find('&'); at != CString::View::npos; at = text.find('&', at + 1)) {
+        uint32_t nCode = 0;
+        const size_t length = ReadReference(text.substr(at), nCode);
+        if (length == 0)
+            continue;
+        out += text.substr(run, at - run);
+        AppendCodePoint(out, nCode);
+        at += length - 1;
+        run = at + 1;
+    }
+    out += text.substr(run);
+    return out;
+}
 
 std::string AttributeValue(const std::string& text)
 {
@@ -96,12 +151,19 @@ std::string AttributeValue(const std::string& text)
     return out;
 }
 
+std::string PageTitle(const CString& strName)
+{
+    return AttributeValue(WideToUtf8(DecodeAttribute(strName)));
+}
+
 std::string ComposePage(const PageParts& parts, const std::string& strName)
 {
     const AccessibleSettings& accessible = parts.accessible;
     const std::string& title = parts.strTitle.empty() ? strName : parts.strTitle;
     // Every line of the page ends in CR LF, as the module's texts do.
-    std::string page = std::string("<!DOCTYPE html>\r\n") + (accessible.bOn ? "<html lang=\"en\">" : "<html>") +
+    const std::string language = parts.strLanguage.empty() && accessible.bOn ? "en" : parts.strLanguage;
+    std::string page = std::string("<!DOCTYPE html>\r\n") +
+                       (language.empty() ? "<html>" : "<html lang=\"" + AttributeValue(language) + "\">") +
                        "\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
                        "<title>" + title + "</title>\r\n";
@@ -119,28 +181,74 @@ std::string ComposePage(const PageParts& parts, const std::string& strName)
     return page;
 }
 
+namespace {
+
+// The marker's text between "<!--" and "-->", blanks aside.
+bool IsMarker(std::string_view comment)
+{
+    if (comment.size() < 7 || comment.substr(0, 4) != "<!--" || comment.substr(comment.size() - 3) != "-->")
+        return false;
+    std::string_view text = comment.substr(4, comment.size() - 7);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text == "tresslin-menu";
+}
+
+} // namespace
+
 PageMarks FindPageMarks(std::string_view page)
 {
     PageMarks marks;
-    const std::string_view word = "tresslin-menu";
-    for (size_t at = page.find("<!--"); at != std::string_view::npos; at = page.find("<!--", at + 1)) {
-        size_t pos = at + 4;
-        while (pos < page.size() && IsBlank(page[pos]))
-            ++pos;
-        if (page.substr(pos, word.size()) != word)
+    MarkupReader reader(page);
+    MarkupToken token;
+    // A template's content is no part of the page until a script puts it
+    // there: what stands in it does not count.
+    int nTemplates = 0;
+    while (reader.Next(token)) {
+        const bool bHtml = !token.bForeign;
+        if (token.kind == MarkupToken::startTag) {
+            nTemplates += bHtml && token.name == "template";
             continue;
-        pos += word.size();
-        while (pos < page.size() && IsBlank(page[pos]))
-            ++pos;
-        if (page.substr(pos, 3) != "-->")
+        }
+        if (token.kind == MarkupToken::endTag && bHtml && token.name == "template" && nTemplates > 0) {
+            --nTemplates;
             continue;
-        marks.nMarker = at;
-        marks.nMarkerLength = pos + 3 - at;
-        break;
+        }
+        if (nTemplates > 0)
+            continue;
+        if (token.kind == MarkupToken::comment) {
+            // In svg or math the menu's markup would not be read as HTML.
+            if (!bHtml || !IsMarker(page.substr(token.nBegin, token.nEnd - token.nBegin)))
+                continue;
+            if (marks.HasMarker()) {
+                marks.bSecondMarker = true;
+            } else {
+                marks.nMarker = token.nBegin;
+                marks.nMarkerLength = token.nEnd - token.nBegin;
+            }
+        } else if (token.name == "head" && marks.nHeadEnd == std::string::npos) {
+            marks.nHeadEnd = token.nBegin;
+        } else if (token.name == "body") {
+            marks.nBodyEnd = token.nBegin;
+        }
     }
-    marks.nHeadEnd = FindTag(page, "</head>", false);
-    marks.nBodyEnd = FindTag(page, "</body>", true);
     return marks;
+}
+
+std::string PageLanguage(std::string_view page)
+{
+    MarkupReader reader(page);
+    MarkupToken token;
+    while (reader.Next(token)) {
+        if (token.kind != MarkupToken::startTag || token.name != "html")
+            continue;
+        std::string language;
+        MarkupReader::Attribute(page.substr(token.nBegin, token.nEnd - token.nBegin), "lang", language);
+        return language;
+    }
+    return std::string();
 }
 
 std::string ComposeIntoPage(std::string_view page, const PageMarks& marks, const PageParts& parts,

@@ -35,26 +35,41 @@ struct PageParts {
     AccessibleSettings accessible;
     std::string strAccessibleScript = kAccessibleScriptName; // its link from the page
     std::string strTitle; // markup; empty: the menu's name
+    std::string strLanguage; // a page of its own's lang; empty: "en" with --accessible, else none
 };
 
-// A page of its own holding the menu.
+// The text rules of a page. An attribute value of the site as text: the
+// character references and the entities &amp; &lt; &gt; &quot; &apos;
+// replaced by their characters, each once; anything else ("&nbsp;", a lone
+// "&") kept as written.
+CString DecodeAttribute(const CString& strValue);
 // A text as the value of a double-quoted attribute, or as element text:
 // "&", "\"", "<" and ">" written as entities.
 std::string AttributeValue(const std::string& text);
+// A page's title as markup, from its "name" attribute in the site: decoded,
+// then written as text.
+std::string PageTitle(const CString& strName);
 
+// A page of its own holding the menu.
 std::string ComposePage(const PageParts& parts, const std::string& strName);
 
-// Where a page of the user's takes the menu: the first marker comment
-// "<!-- tresslin-menu -->" (blanks inside it may vary), and the first
-// "</head>" and the last "</body>" (letter case aside).
+// Where a page of the user's takes the menu, as a browser reads the page:
+// the first marker comment "<!-- tresslin-menu -->" (blanks inside it may
+// vary), the first "</head>" end tag and the last "</body>" one. Only
+// markup counts, and none of it inside a template.
 struct PageMarks {
     size_t nMarker = std::string::npos;
     size_t nMarkerLength = 0;
     size_t nHeadEnd = std::string::npos;
     size_t nBodyEnd = std::string::npos;
+    bool bSecondMarker = false;
     bool HasMarker() const { return nMarker != std::string::npos; }
 };
 PageMarks FindPageMarks(std::string_view page);
+
+// The lang attribute of the page's html element as the page writes it;
+// empty when it has none.
+std::string PageLanguage(std::string_view page);
 
 // The page with the links and the style element before "</head>", the
 // fragment in the marker's place and the scripts before "</body>". The marks

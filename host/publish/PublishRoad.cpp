@@ -4,21 +4,25 @@
 #include "framework/base/Convert.h"
 #include "host/files/FileIO.h"
 #include "host/files/HostError.h"
+#include "host/files/StagedFolder.h"
+#include "host/publish/PlanChecks.h"
+#include "host/publish/PublishPaths.h"
 #include "host/publish/SiteUrls.h"
+#include "model/Links.h"
 
 #include <algorithm>
-#include <fstream>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace {
-
-#ifdef _WIN32
-const WCHAR kSeparator[] = _T("\\");
-#else
-const WCHAR kSeparator[] = _T("/");
-#endif
 
 namespace fs = std::filesystem;
 
@@ -45,35 +49,6 @@ std::vector<std::string> Names(const CStringArray& names)
 fs::path InFolder(const fs::path& folder, const std::string& strPath)
 {
     return folder / PathFromUtf8(strPath);
-}
-
-// Paths inside the publish folder as the file system tells them apart: on
-// Windows letter case aside.
-std::string PathKey(std::string strPath)
-{
-#ifdef _WIN32
-    for (char& c : strPath) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    }
-    std::replace(strPath.begin(), strPath.end(), '\\', '/');
-#endif
-    return strPath;
-}
-
-// The file a published link ("./files/a.pdf") names inside the folder.
-std::string PublishedFilePath(const CString& strLink)
-{
-    std::string path = WideToUtf8(strLink);
-    while (path.rfind("./", 0) == 0)
-        path.erase(0, 2);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return PercentDecoded(path);
-}
-
-bool IsFileLink(const CString& strLink)
-{
-    return strLink.Find(_T("file://")) >= 0;
 }
 
 // A link planted in the publish folder where a linked file is copied is
@@ -104,53 +79,27 @@ void RemovePlantedLink(const fs::path& out, const std::string& strPath)
 // planted in its way: it would land wherever the link points.
 void RefuseFolderLinks(const fs::path& out, const std::string& strPath)
 {
-    fs::path at = out;
-    const fs::path relative = PathFromUtf8(strPath).parent_path();
-    for (const fs::path& part : relative) {
-        at /= part;
-        std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(at, error)))
-            throw InputError(PathToUtf8(at), "a link stands where the folder of " + strPath +
-                                                 " goes; nothing is written through it");
-    }
+    const fs::path link = FolderLinkOnTheWay(out, strPath);
+    if (!link.empty())
+        throw InputError(PathToUtf8(link), "a link stands where the folder of " + strPath +
+                                               " goes; nothing is written through it");
 }
 
-// Copies a file unchanged through a replacement of its target.
-void CopyFileSafely(const fs::path& from, const fs::path& to)
-{
-    const std::string name = PathToUtf8(from);
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        throw InputError(name, "cannot open the file");
-    PendingFile file(to, PathToUtf8(to), LinkAtTarget::replace);
-    std::vector<char> buffer(1 << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        file.Write(std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
-    }
-    if (in.bad())
-        throw InputError(name, "cannot read the file");
-    file.Commit();
-}
-
-} // namespace
-
-std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
-                                   const PublishPlan& plan)
-{
-    const fs::path& out = settings.outFolder;
-    const Resources& resources = settings.resources;
-
-    // Every file to copy is read before anything is written.
-    CStringArray resourceNames;
-    object.IncludeResource(resourceNames);
-    CStringArray fontNames;
-    object.IncludeFonts(fontNames);
+// The files every page links: the resources the module names (the icon
+// font with its style sheet), the font files the resources hold, and the
+// accessibility script; read before anything is written.
+struct PageFiles {
     std::vector<std::pair<std::string, std::string>> files; // published name, bytes
     std::vector<std::string> styleSheets;
     std::vector<std::string> scripts;
-    if (settings.accessible.bOn)
-        files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
+};
+
+// The module's resources, each with its bytes; raises InputError for a name
+// that is no file name and for a resource the resources lack.
+void ReadResources(COrvaneExtension& object, const Resources& resources, PageFiles& pageFiles)
+{
+    CStringArray resourceNames;
+    object.IncludeResource(resourceNames);
     for (const std::string& name : Names(resourceNames)) {
         if (!IsPlainFileName(name))
             throw InputError("the module", "names a resource that is not a file name: \"" + name + "\"");
@@ -163,160 +112,423 @@ std::vector<fs::path> PublishPages(const Module& module, COrvaneExtension& objec
                 throw InputError(resources.Origin(), "the web resource " + file + " is missing");
             if (file == kIconStyleSheet)
                 *bytes = RewriteIconStyleSheet(*bytes, kIconFont);
-            files.emplace_back(file, std::move(*bytes));
+            pageFiles.files.emplace_back(file, std::move(*bytes));
             if (EndsWith(file, ".js"))
-                scripts.push_back(file);
+                pageFiles.scripts.push_back(file);
             else if (EndsWith(file, ".css"))
-                styleSheets.push_back(file);
+                pageFiles.styleSheets.push_back(file);
         }
     }
+}
+
+// The files every page links, in the order the pages link them.
+PageFiles ReadPageFiles(COrvaneExtension& object, const PublishSettings& settings)
+{
+    PageFiles pageFiles;
+    if (settings.accessible.bOn)
+        pageFiles.files.emplace_back(kAccessibleScriptName, std::string(kAccessibleScript));
+    ReadResources(object, settings.resources, pageFiles);
     // Font families are the visitor's system fonts unless the resources hold
     // a file of that name.
+    CStringArray fontNames;
+    object.IncludeFonts(fontNames);
     for (const std::string& name : Names(fontNames)) {
-        std::optional<std::string> bytes = IsPlainFileName(name) ? resources.Read(name) : std::nullopt;
+        std::optional<std::string> bytes = IsPlainFileName(name) ? settings.resources.Read(name) : std::nullopt;
         if (bytes)
-            files.emplace_back(name, std::move(*bytes));
+            pageFiles.files.emplace_back(name, std::move(*bytes));
     }
+    return pageFiles;
+}
 
-    // The page's own files, which no linked file may replace.
+// The links as the menu holds them, and for linked files where the copy
+// goes; read once for every page.
+struct MenuLinks {
+    std::vector<CString> links;
+    std::vector<CString> published; // a file link as the module publishes it; empty for other links
+    std::vector<std::pair<std::string, size_t>> linkedFiles; // path inside the folder, its link
+    bool bRelations = false; // a link leads to a relation of the current page
+};
+
+// Every link of the menu, and where the module copies each linked file.
+MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
+{
+    MenuLinks menuLinks;
+    const size_t count = static_cast<size_t>(object.GetURLCount());
+    menuLinks.links.resize(count);
+    menuLinks.published.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        CString& link = menuLinks.links[i];
+        link = object.GetURL(static_cast<int>(i));
+        menuLinks.bRelations = menuLinks.bRelations || IsRelationLink(link);
+        if (FindFileScheme(link.view()) < 0)
+            continue;
+        CString& real = menuLinks.published[i];
+        real = module.GetRealURL(object, link);
+        if (real != link)
+            menuLinks.linkedFiles.emplace_back(WideToUtf8(PublishedLinkPath(real.view())), i);
+    }
+    return menuLinks;
+}
+
+// Refuses, before the first file is written, a page or file of the site or
+// a linked file that would replace one of the page's own files, a file link
+// to a file that does not exist, a target that the folder as it stands
+// refuses (CheckTargets), a link planted where a folder goes, and an output
+// that is one of the command's inputs. Raises InputError.
+void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
+               const MenuLinks& menuLinks)
+{
+    const fs::path& out = settings.outFolder;
     std::map<std::string, std::string> ownFiles; // key, path
-    for (const auto& [name, bytes] : files)
+    for (const auto& [name, bytes] : pageFiles.files)
         ownFiles.emplace(PathKey(name), name);
+    // A page or file of the site named like one of the page's own files
+    // would replace it, or be replaced by it, on every page.
+    auto refuseOwnName = [&](const std::string& strPath, const fs::path& from) {
+        auto own = ownFiles.find(PathKey(strPath));
+        if (own != ownFiles.end())
+            throw InputError(PathToUtf8(from), "is named like the page's own " + own->second +
+                                                   ", which the publish writes in its place");
+    };
+    for (const PagePlan& page : plan.pages) {
+        if (page.HasSource())
+            refuseOwnName(page.strPath, page.from);
+    }
+    for (const FileCopy& copy : plan.copies)
+        refuseOwnName(copy.strPath, copy.from);
     for (const PagePlan& page : plan.pages)
         ownFiles.emplace(PathKey(page.strPath), page.strPath);
     for (const FileCopy& copy : plan.copies)
         ownFiles.emplace(PathKey(copy.strPath), copy.strPath);
-
-    // The links as the menu holds them, and for linked files where the copy
-    // goes; read once for every page.
-    const int count = object.GetURLCount();
-    std::vector<CString> links(static_cast<size_t>(count));
-    std::vector<CString> published(static_cast<size_t>(count));
-    std::vector<std::string> linkedFiles;
-    for (int i = 0; i < count; ++i) {
-        CString& link = links[static_cast<size_t>(i)];
-        link = object.GetURL(i);
-        if (!IsFileLink(link))
-            continue;
-        CString& real = published[static_cast<size_t>(i)];
-        real = module.GetRealURL(object, link);
-        if (real == link)
-            continue;
-        const std::string path = PublishedFilePath(real);
+    // A one-page publish keeps its old way with such a link (the link is
+    // published, nothing is copied): its pages are fixed.
+    for (const auto& [path, nLink] : plan.bWholeSite ? menuLinks.linkedFiles : decltype(menuLinks.linkedFiles)()) {
+        const CString& link = menuLinks.links[nLink];
+        const fs::path source = PathFromUtf8(WideToUtf8(link.Mid(FindFileScheme(link.view()) + kFileSchemeLength)));
+        std::error_code error;
+        if (!fs::exists(source, error))
+            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(link) + "\" names the file " +
+                                                       PathToUtf8(source) + ", which does not exist");
+    }
+    for (const auto& [path, nLink] : menuLinks.linkedFiles) {
         auto own = ownFiles.find(PathKey(path));
         if (own != ownFiles.end())
-            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(link) +
+            throw InputError(settings.strMenuName, "the link \"" + WideToUtf8(menuLinks.links[nLink]) +
                                                        "\" copies a file that would replace the page's own " +
                                                        own->second);
-        linkedFiles.push_back(path);
     }
 
+    std::vector<std::string> targets;
+    for (const auto& file : pageFiles.files)
+        targets.push_back(file.first);
+    for (const FileCopy& copy : plan.copies)
+        targets.push_back(copy.strPath);
+    for (const auto& linked : menuLinks.linkedFiles)
+        targets.push_back(linked.first);
+    for (const PagePlan& page : plan.pages)
+        targets.push_back(page.strPath);
+    CheckTargets(out, targets);
     for (const PagePlan& page : plan.pages)
         RefuseFolderLinks(out, page.strPath);
     for (const FileCopy& copy : plan.copies)
         RefuseFolderLinks(out, copy.strPath);
-    // An output that is one of the command's inputs is refused before the
-    // first file is written, not when its turn comes.
     auto refuseInput = [&out](const std::string& strPath) {
         const fs::path target = InFolder(out, strPath);
         RefuseInputAsOutput(target, PathToUtf8(target));
     };
     for (const FileCopy& copy : plan.copies)
         refuseInput(copy.strPath);
-    for (const auto& file : files)
+    for (const auto& file : pageFiles.files)
         refuseInput(file.first);
-    for (const std::string& path : linkedFiles)
-        refuseInput(path);
+    for (const auto& linked : menuLinks.linkedFiles)
+        refuseInput(linked.first);
     for (const PagePlan& page : plan.pages)
         refuseInput(page.strPath);
+}
 
-    std::error_code error;
-    fs::create_directories(out, error);
-    if (error)
-        throw InputError(PathToUtf8(out), "cannot create the folder (" + error.message() + ")");
-    for (const FileCopy& copy : plan.copies) {
-        const fs::path target = InFolder(out, copy.strPath);
-        fs::create_directories(target.parent_path(), error);
-        CopyFileSafely(copy.from, target);
-    }
-    for (const auto& [name, bytes] : files) {
-        fs::path target = out / PathFromUtf8(name);
-        WriteFileAtomically(target, bytes, PathToUtf8(target), LinkAtTarget::replace);
-    }
+// Copies the site's other files into the folder unchanged, then writes the
+// files every page links.
+void WriteCopies(StagedFolder& folder, const std::vector<FileCopy>& copies, const PageFiles& pageFiles)
+{
+    for (const FileCopy& copy : copies)
+        folder.Copy(copy.from, copy.strPath);
+    for (const auto& [name, bytes] : pageFiles.files)
+        folder.Write(name, bytes);
+}
 
-    for (const std::string& path : linkedFiles)
-        RemovePlantedLink(out, path);
-    object.CopyFiles(Utf8ToWide(PathToUtf8(fs::absolute(out))) + kSeparator, _T(""));
+// Has the module copy the linked files into the folder, none through a link
+// planted where a copy goes; in a staging folder, those the folder holds
+// already are kept as they are.
+void CopyLinkedFiles(COrvaneExtension& object, StagedFolder& folder, const MenuLinks& menuLinks)
+{
+    for (const auto& linked : menuLinks.linkedFiles)
+        RemovePlantedLink(folder.Root(), linked.first);
+    object.CopyFiles(Utf8ToWide(PathToUtf8(folder.Root())) + kFolderSeparator, _T(""));
+    for (const auto& linked : menuLinks.linkedFiles)
+        folder.Adopt(linked.first);
+}
 
-    std::vector<fs::path> written;
-    bool bTextsRead = false;
-    PageParts parts;
-    parts.accessible = settings.accessible;
-    for (const PagePlan& page : plan.pages) {
-        const int nDepth = static_cast<int>(std::count(page.strPath.begin(), page.strPath.end(), '/'));
+// The style sheet, the script and the breakpoint rules hang on the settings
+// alone: they are asked for once, for every page.
+void ReadSettingsTexts(COrvaneExtension& object, const PublishSettings& settings, PageParts& parts)
+{
+    parts.strCSS = object.GetCSS();
+    parts.strScript = object.GetDocumentReadyScript();
+    // Where several media queries apply, the last rule wins: the widest come
+    // first, so that the narrowest breakpoint that applies is the one seen.
+    auto breakpoints = settings.breakpoints;
+    std::stable_sort(breakpoints.begin(), breakpoints.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [nBreakpoint, nMaxWidth] : breakpoints)
+        parts.breakpointRules.emplace_back(nMaxWidth, object.GetBreakPointCSS(0, 0, nBreakpoint, 0));
+}
+
+// The parts that differ from page to page: the links to the files every page
+// links, from the page's folder, its current page and its title.
+void SetPageParts(const PublishSettings& settings, const PublishPlan& plan, const PagePlan& page,
+                  const PageFiles& pageFiles, int nDepth, PageParts& parts)
+{
+    const std::string prefix = UpFolders(nDepth);
+    parts.styleSheets.clear();
+    for (const std::string& sheet : pageFiles.styleSheets)
+        parts.styleSheets.push_back(prefix + sheet);
+    parts.scripts.clear();
+    for (const std::string& script : pageFiles.scripts)
+        parts.scripts.push_back(prefix + script);
+    parts.strAccessibleScript = prefix + kAccessibleScriptName;
+    // The site gives its url as attribute text: decoded here, it is encoded
+    // once more as the script's attribute.
+    if (settings.accessible.strCurrent.empty()) {
         const SiteMap::Entry* pEntry =
             plan.pMap && page.nEntry >= 0 ? &plan.pMap->Entries()[static_cast<size_t>(page.nEntry)] : nullptr;
-        if (page.source && !page.marks.HasMarker()) {
-            // A page that does not ask for the menu is the user's as it is.
-            const fs::path target = InFolder(out, page.strPath);
-            fs::create_directories(target.parent_path(), error);
-            WriteFileAtomically(target, *page.source, PathToUtf8(target), LinkAtTarget::replace);
-            written.push_back(target);
-            continue;
-        }
+        parts.accessible.strCurrent =
+            pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
+    }
+    parts.strTitle = page.strTitle;
+    parts.strLanguage = page.strLanguage;
+}
 
-        // Special links are resolved before the markup is asked for; every
-        // link is written back, changed or not, as a host does.
-        for (int i = 0; i < count; ++i) {
-            const CString& link = links[static_cast<size_t>(i)];
-            const CString& real = published[static_cast<size_t>(i)];
-            CString value = ResolveSpecialLink(link, plan.pMap, page.nEntry);
+// The user's page as planned. The plan kept its marks, not its bytes: a
+// page that changed since is refused rather than composed by stale marks.
+std::string ReadPage(const fs::path& path, uint64_t nSize)
+{
+    const std::string name = PathToUtf8(path);
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(OpenFile(path, "rb"));
+    if (!file)
+        throw InputError(name, "cannot open the file");
+    std::string bytes(static_cast<size_t>(nSize), '\0');
+    const size_t nRead = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    if (std::ferror(file.get()))
+        throw InputError(name, "cannot read the file");
+    if (nRead != bytes.size() || std::fgetc(file.get()) != EOF)
+        throw InputError(name, "the page changed while the site was published");
+    return bytes;
+}
+
+// One thread's share of the pages: its own object, the parts of its pages,
+// and the menu's markup for the links of each folder depth last set, which
+// pages of the same depth and the same resolved links share.
+class PageWriter {
+public:
+    PageWriter(COrvaneExtension& object, const PageParts& common) : m_object(object), m_parts(common) {}
+
+    // Composes the page and writes it; true when its bytes were new.
+    bool Write(StagedFolder& folder, const PublishSettings& settings, const PublishPlan& plan, const PagePlan& page,
+               const PageFiles& pageFiles, const MenuLinks& menuLinks)
+    {
+        // A page that does not ask for the menu is the user's as it is.
+        if (page.HasSource() && !page.marks.HasMarker())
+            return folder.Write(page.strPath, ReadPage(page.from, page.nSourceSize));
+        const int nDepth = static_cast<int>(std::count(page.strPath.begin(), page.strPath.end(), '/'));
+        SetMarkup(menuLinks, plan.pMap, page.nEntry, nDepth);
+        SetPageParts(settings, plan, page, pageFiles, nDepth, m_parts);
+        const std::string text =
+            page.HasSource() ? ComposeIntoPage(ReadPage(page.from, page.nSourceSize), page.marks, m_parts, settings.strName)
+                        : ComposePage(m_parts, settings.strName);
+        return folder.Write(page.strPath, text);
+    }
+
+private:
+    // Special links are resolved before the markup is asked for; every link
+    // is written back, changed or not, as a host does.
+    void SetMarkup(const MenuLinks& menuLinks, const SiteMap* pMap, int nEntry, int nDepth)
+    {
+        // Without relations the links hang on the folder depth alone.
+        Markup& markup = m_markup[nDepth];
+        if (markup.bSet && !menuLinks.bRelations) {
+            m_parts.strHtml = markup.strHtml;
+            return;
+        }
+        std::vector<CString> values(menuLinks.links.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const CString& real = menuLinks.published[i];
+            CString value = ResolveSpecialLink(menuLinks.links[i], pMap, nEntry);
             // A linked file's link is the module's own until it is moved for
             // a folder below.
             if (nDepth > 0)
                 value = LinkFromFolder(real.IsEmpty() ? value : real, nDepth);
-            object.SetURL(i, value);
+            values[i] = std::move(value);
         }
-        parts.strHtml = object.GetHtml(_T(""));
-        if (!bTextsRead) {
-            // The style sheet, the script and the breakpoint rules hang on the
-            // settings alone: they are asked for once.
-            parts.strCSS = object.GetCSS();
-            parts.strScript = object.GetDocumentReadyScript();
-            // Where several media queries apply, the last rule wins: the
-            // widest come first, so that the narrowest breakpoint that
-            // applies is the one seen.
-            auto breakpoints = settings.breakpoints;
-            std::stable_sort(breakpoints.begin(), breakpoints.end(),
-                             [](const auto& a, const auto& b) { return a.second > b.second; });
-            for (const auto& [nBreakpoint, nMaxWidth] : breakpoints)
-                parts.breakpointRules.emplace_back(nMaxWidth, object.GetBreakPointCSS(0, 0, nBreakpoint, 0));
-            bTextsRead = true;
+        if (markup.bSet && markup.values == values) {
+            m_parts.strHtml = markup.strHtml;
+            return;
         }
-
-        const std::string prefix = UpFolders(nDepth);
-        parts.styleSheets.clear();
-        for (const std::string& sheet : styleSheets)
-            parts.styleSheets.push_back(prefix + sheet);
-        parts.scripts.clear();
-        for (const std::string& script : scripts)
-            parts.scripts.push_back(prefix + script);
-        parts.strAccessibleScript = prefix + kAccessibleScriptName;
-        // The site gives its url as attribute text: decoded here, it is
-        // encoded once more as the script's attribute.
-        if (settings.accessible.strCurrent.empty())
-            parts.accessible.strCurrent =
-                pEntry ? WideToUtf8(LinkFromFolder(DecodeAttribute(pEntry->strURL), nDepth)) : std::string();
-        parts.strTitle = page.strTitle;
-
-        const fs::path target = InFolder(out, page.strPath);
-        fs::create_directories(target.parent_path(), error);
-        const std::string text = page.source ? ComposeIntoPage(*page.source, page.marks, parts, settings.strName)
-                                             : ComposePage(parts, settings.strName);
-        WriteFileAtomically(target, text, PathToUtf8(target), LinkAtTarget::replace);
-        written.push_back(target);
+        for (size_t i = 0; i < values.size(); ++i)
+            m_object.SetURL(static_cast<int>(i), values[i]);
+        m_parts.strHtml = m_object.GetHtml(_T(""));
+        markup = Markup{true, std::move(values), m_parts.strHtml};
     }
-    return written;
+
+    struct Markup {
+        bool bSet = false;
+        std::vector<CString> values;
+        CString strHtml;
+    };
+    COrvaneExtension& m_object;
+    PageParts m_parts;
+    std::map<int, Markup> m_markup;
+};
+
+// The page bytes the threads hold at once: a page in the making takes about
+// twice its source (read, then composed), and a page waits while the others
+// hold the rest, so that memory follows the largest page, not the threads.
+class PageBudget {
+public:
+    explicit PageBudget(uint64_t nBudget) : m_nBudget(nBudget) {}
+
+    void Take(uint64_t nBytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Alone, any page goes ahead.
+        m_free.wait(lock, [&] { return m_nHeld == 0 || m_nHeld + nBytes <= m_nBudget; });
+        m_nHeld += nBytes;
+    }
+    void Give(uint64_t nBytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_nHeld -= nBytes;
+        }
+        m_free.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    uint64_t m_nHeld = 0;
+    const uint64_t m_nBudget;
+};
+
+// Small pages never wait for one another: the threads share this much.
+constexpr uint64_t kPageBudget = 32ull << 20;
+
+uint64_t PageCost(const PagePlan& page)
+{
+    return 2 * page.nSourceSize;
+}
+
+// Writes every page of the plan on run.nJobs threads, each page as its turn
+// comes, so that no more pages are held than there are threads. The first
+// failure stops every thread and is raised.
+void WritePages(const Module& module, COrvaneExtension& object, StagedFolder& folder, const PublishSettings& settings,
+                const PublishPlan& plan, const PublishRun& run, const PageFiles& pageFiles, const MenuLinks& menuLinks,
+                PublishOutcome& outcome)
+{
+    PageParts common;
+    common.accessible = settings.accessible;
+    ReadSettingsTexts(object, settings, common);
+
+    const size_t nThreads =
+        std::min(plan.pages.size(), static_cast<size_t>(run.makeObject ? std::max(run.nJobs, 1) : 1));
+    // The further threads' objects are made here, on this thread, and asked
+    // what the first was asked, so that each is in the same state.
+    std::vector<Extension> objects;
+    for (size_t i = 1; i < nThreads; ++i) {
+        objects.push_back(run.makeObject());
+        CStringArray names;
+        objects.back()->IncludeResource(names);
+        objects.back()->IncludeFonts(names);
+        ReadMenuLinks(module, *objects.back());
+    }
+    std::vector<PageWriter> writers;
+    writers.emplace_back(object, common);
+    for (Extension& extra : objects)
+        writers.emplace_back(*extra, common);
+
+    uint64_t nLargest = 0;
+    for (const PagePlan& page : plan.pages)
+        nLargest = std::max(nLargest, PageCost(page));
+    PageBudget budget(std::max(kPageBudget, nLargest));
+    std::atomic<size_t> next{0};
+    std::atomic<bool> bFailed{false};
+    std::mutex mutex; // the outcome, the report of each page and the failure
+    std::exception_ptr failure;
+    std::vector<bool> done(plan.pages.size());
+    size_t nTold = 0;
+    auto work = [&](PageWriter& writer) {
+        try {
+            for (size_t i; !bFailed && (i = next++) < plan.pages.size();) {
+                const uint64_t nCost = PageCost(plan.pages[i]);
+                budget.Take(nCost);
+                bool bWritten = false;
+                try {
+                    bWritten = writer.Write(folder, settings, plan, plan.pages[i], pageFiles, menuLinks);
+                } catch (...) {
+                    budget.Give(nCost);
+                    throw;
+                }
+                budget.Give(nCost);
+                std::lock_guard<std::mutex> lock(mutex);
+                ++(bWritten ? outcome.nWritten : outcome.nUnchanged);
+                // Pages are told in plan order: a page written ahead of one
+                // before it waits for it.
+                done[i] = true;
+                for (; nTold < done.size() && done[nTold]; ++nTold) {
+                    if (run.pageWritten)
+                        run.pageWritten(plan.pages[nTold]);
+                }
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+            bFailed = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < writers.size(); ++i)
+        threads.emplace_back(work, std::ref(writers[i]));
+    work(writers[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+PublishOutcome PublishPages(const Module& module, COrvaneExtension& object, const PublishSettings& settings,
+                            const PublishPlan& plan, const PublishRun& run)
+{
+    const PageFiles pageFiles = ReadPageFiles(object, settings);
+    const MenuLinks menuLinks = ReadMenuLinks(module, object);
+    CheckPlan(settings, plan, pageFiles, menuLinks);
+    StagedFolder folder(settings.outFolder, run.bAtOnce ? StagedFolder::Replace::atOnce : StagedFolder::Replace::fileByFile);
+    std::error_code error;
+    fs::create_directories(folder.Root(), error);
+    if (error)
+        throw InputError(PathToUtf8(settings.outFolder), "cannot create the folder (" + error.message() + ")");
+    PublishOutcome outcome;
+    outcome.strNote = folder.Note();
+    WriteCopies(folder, plan.copies, pageFiles);
+    CopyLinkedFiles(object, folder, menuLinks);
+    outcome.nCopied = plan.copies.size() + pageFiles.files.size() + menuLinks.linkedFiles.size();
+    WritePages(module, object, folder, settings, plan, run, pageFiles, menuLinks, outcome);
+    folder.Commit();
+    return outcome;
 }
 
 fs::path Publish(const Module& module, COrvaneExtension& object, const PublishSettings& settings)
@@ -337,5 +549,6 @@ fs::path Publish(const Module& module, COrvaneExtension& object, const PublishSe
         plan.pMap = &*map;
         plan.pages[0].nEntry = pCurrent ? map->Find(pCurrent) : -1;
     }
-    return PublishPages(module, object, settings, plan).front();
+    PublishPages(module, object, settings, plan);
+    return settings.outFolder / "index.html";
 }

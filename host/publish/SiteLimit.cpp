@@ -59,6 +59,8 @@ CString ReadSiteText(const std::string& strPath)
 {
     const std::string bytes = ReadFileBytes(strPath);
     RefuseNul(bytes, SourceName(strPath));
+    if (FirstTextByte(bytes) == '{')
+        throw InputError(SourceName(strPath), "this is JSON; use tresslin import");
     CString text = TextToWide(bytes, SourceName(strPath));
     RefuseOversizedSite(text.view(), bytes.size(), SourceName(strPath));
     return text;

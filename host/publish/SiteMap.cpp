@@ -1,6 +1,7 @@
 #include "host/publish/SiteMap.h"
 
-#include <cstdint>
+#include "model/Links.h"
+
 
 namespace {
 
@@ -13,63 +14,6 @@ struct Level {
     int nLastPage = -1;  // the last page among them so far
     int nWaitingExtra = -1; // the extra entry among them, until a page follows it
 };
-
-void AppendCodePoint(CString& strOut, uint32_t nCode)
-{
-    if (nCode >= 0x10000) {
-        nCode -= 0x10000;
-        strOut += static_cast<WCHAR>(0xD800 + (nCode >> 10));
-        strOut += static_cast<WCHAR>(0xDC00 + (nCode & 0x3FF));
-    } else {
-        strOut += static_cast<WCHAR>(nCode);
-    }
-}
-
-// The character a reference at text[0] ("&...;") stands for, and its length;
-// 0 when it is none.
-size_t ReadReference(CString::View text, uint32_t& nCode)
-{
-    const size_t semicolon = text.find(';');
-    if (semicolon == CString::View::npos || semicolon > 12)
-        return 0;
-    const CString::View body = text.substr(1, semicolon - 1);
-    static const struct {
-        LPCWSTR lpszName;
-        WCHAR ch;
-    } kNamed[] = {{_T("amp"), '&'}, {_T("lt"), '<'}, {_T("gt"), '>'}, {_T("quot"), '"'}, {_T("apos"), '\''}};
-    for (const auto& named : kNamed) {
-        if (body == named.lpszName) {
-            nCode = named.ch;
-            return semicolon + 1;
-        }
-    }
-    if (body.size() < 2 || body[0] != '#')
-        return 0;
-    const bool bHex = body[1] == 'x' || body[1] == 'X';
-    const CString::View digits = body.substr(bHex ? 2 : 1);
-    if (digits.empty())
-        return 0;
-    uint32_t value = 0;
-    for (WCHAR ch : digits) {
-        int digit = -1;
-        if (ch >= '0' && ch <= '9')
-            digit = ch - '0';
-        else if (bHex && ch >= 'a' && ch <= 'f')
-            digit = ch - 'a' + 10;
-        else if (bHex && ch >= 'A' && ch <= 'F')
-            digit = ch - 'A' + 10;
-        if (digit < 0)
-            return 0;
-        value = value * (bHex ? 16 : 10) + static_cast<uint32_t>(digit);
-        if (value > 0x10FFFF)
-            return 0;
-    }
-    // A NUL or a surrogate is no character of the text.
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    nCode = value;
-    return semicolon + 1;
-}
 
 } // namespace
 
@@ -130,27 +74,36 @@ int SiteMap::Find(const CXmlElement* pElement) const
     return -1;
 }
 
+namespace {
+
+static_assert(SiteMap::relationCount == kRelationLinkCount, "a relation for each relation link");
+
+// The relation a special link names, or relationCount for any other link.
+int RelationOf(const CString& strLink)
+{
+    int relation = 0;
+    while (relation < SiteMap::relationCount && strLink != kSpecialLinks[relation])
+        ++relation;
+    return relation;
+}
+
+} // namespace
+
 CString ResolveSpecialLink(const CString& strLink, const SiteMap* pMap, int nEntry)
 {
-    static const struct {
-        LPCWSTR lpszLink;
-        LPCWSTR lpszScript;
-    } kActions[] = {
-        {_T("smartlink://back"), _T("javascript:history.back()")},
-        {_T("smartlink://close"), _T("javascript:window.close()")},
-        {_T("smartlink://print"), _T("javascript:window.print()")},
-        {_T("smartlink://reload"), _T("javascript:location.reload()")},
+    // The browser actions, in the order of the special links after the
+    // relations.
+    static const LPCWSTR kActionScripts[kSpecialLinkCount - kRelationLinkCount] = {
+        _T("javascript:history.back()"),
+        _T("javascript:window.close()"),
+        _T("javascript:window.print()"),
+        _T("javascript:location.reload()"),
     };
-    static const LPCWSTR kRelations[SiteMap::relationCount] = {
-        _T("smartlink://parent"), _T("smartlink://child"), _T("smartlink://next"), _T("smartlink://previous"),
-    };
-    for (const auto& action : kActions) {
-        if (strLink == action.lpszLink)
-            return action.lpszScript;
+    for (int i = kRelationLinkCount; i < kSpecialLinkCount; ++i) {
+        if (strLink == kSpecialLinks[i])
+            return kActionScripts[i - kRelationLinkCount];
     }
-    int relation = 0;
-    while (relation < SiteMap::relationCount && strLink != kRelations[relation])
-        ++relation;
+    const int relation = RelationOf(strLink);
     if (relation == SiteMap::relationCount)
         return strLink;
     if (!pMap || nEntry < 0)
@@ -164,32 +117,10 @@ CString ResolveSpecialLink(const CString& strLink, const SiteMap* pMap, int nEnt
 
 bool IsRelationLink(const CString& strLink)
 {
-    return strLink == _T("smartlink://parent") || strLink == _T("smartlink://child") ||
-           strLink == _T("smartlink://next") || strLink == _T("smartlink://previous");
+    return RelationOf(strLink) != SiteMap::relationCount;
 }
 
 const CXmlElement* FindCurrentPage(const Module& module, COrvaneExtension& object)
 {
     return module.FindCurrentPage(object.m_docSiteStructure);
-}
-
-CString DecodeAttribute(const CString& strValue)
-{
-    const CString::View text = strValue.view();
-    if (text.find('&') == CString::View::npos)
-        return strValue;
-    CString out;
-    size_t run = 0;
-    for (size_t at = text.find('&'); at != CString::View::npos; at = text.find('&', at + 1)) {
-        uint32_t nCode = 0;
-        const size_t length = ReadReference(text.substr(at), nCode);
-        if (length == 0)
-            continue;
-        out += text.substr(run, at - run);
-        AppendCodePoint(out, nCode);
-        at += length - 1;
-        run = at + 1;
-    }
-    out += text.substr(run);
-    return out;
 }

@@ -15,6 +15,7 @@
 // FindCurrentPage accepts any element): it has relations, but is none.
 class SiteMap {
 public:
+    // In the order of the relation links (kSpecialLinks).
     enum Relation { parent, child, next, previous, relationCount };
     struct Entry {
         const CXmlElement* pElement;
@@ -48,8 +49,3 @@ bool IsRelationLink(const CString& strLink);
 // The current page of a one-page publish: the module's FindCurrentPage on
 // the site structure the object holds.
 const CXmlElement* FindCurrentPage(const Module& module, COrvaneExtension& object);
-
-// An attribute value as text: the character references and the entities
-// &amp; &lt; &gt; &quot; &apos; replaced by their characters, each once;
-// anything else ("&nbsp;", a lone "&") kept as written.
-CString DecodeAttribute(const CString& strValue);

@@ -1,7 +1,8 @@
 #include "host/publish/SiteUrls.h"
 
 #include "framework/base/Convert.h"
-#include "host/publish/SiteMap.h"
+#include "host/publish/PageComposition.h"
+#include "host/publish/PublishPaths.h"
 
 #include <vector>
 
@@ -21,13 +22,7 @@ int HexValue(char c)
 // A part of a path that names a file or folder of its own.
 bool IsNamePart(const std::string& part)
 {
-    if (part.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-        return false;
-#ifdef _WIN32
-    if (part.find(':') != std::string::npos)
-        return false;
-#endif
-    return true;
+    return part.find_first_of(kNotInNamePart) == std::string::npos;
 }
 
 std::string Joined(const std::vector<std::string>& parts)

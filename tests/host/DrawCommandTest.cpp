@@ -36,14 +36,14 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& png)
     return {word(16), word(20)};
 }
 
-class DrawCommand : public HostTool {
+class DrawCommandTest : public HostToolTest {
 protected:
     void SetUp() override { ASSERT_EQ(Run({"new", "menu.bin"}).nExitCode, 0); }
 };
 
 } // namespace
 
-TEST_F(DrawCommand, WritesTheSampleMenuAsAPngOfTheDefaultSize)
+TEST_F(DrawCommandTest, WritesTheSampleMenuAsAPngOfTheDefaultSize)
 {
     EXPECT_SUCCESS(Run({"draw", "menu.bin", "--png", "menu.png"}));
     const std::string png = Read("menu.png");
@@ -53,7 +53,7 @@ TEST_F(DrawCommand, WritesTheSampleMenuAsAPngOfTheDefaultSize)
     EXPECT_EQ(png, ExpectedPng(240, 320));
 }
 
-TEST_F(DrawCommand, TakesTheSizeAndWritesStandardOutput)
+TEST_F(DrawCommandTest, TakesTheSizeAndWritesStandardOutput)
 {
     EXPECT_SUCCESS(Run({"draw", "--width", "100", "menu.bin", "--height=50", "--png", "small.png"}));
     EXPECT_EQ(Read("small.png"), ExpectedPng(100, 50));
@@ -62,7 +62,7 @@ TEST_F(DrawCommand, TakesTheSizeAndWritesStandardOutput)
     EXPECT_EQ(result.out, ExpectedPng(60, 40));
 }
 
-TEST_F(DrawCommand, MinSizePrintsWidthAndHeight)
+TEST_F(DrawCommandTest, MinSizePrintsWidthAndHeight)
 {
     COrvaneExtension ext;
     int width = 0;
@@ -74,14 +74,14 @@ TEST_F(DrawCommand, MinSizePrintsWidthAndHeight)
     EXPECT_EQ(width, 10);
 }
 
-TEST_F(DrawCommand, HostOptionsAreAccepted)
+TEST_F(DrawCommandTest, HostOptionsAreAccepted)
 {
     Write("site.xml", "<site><page name=\"Home\" url=\"index.html\" current_page=\"true\"/></site>");
     EXPECT_SUCCESS(Run({"draw", "menu.bin", "--site", "site.xml", "--id", "7", "--png", "menu.png"}));
     EXPECT_EQ(Read("menu.png"), ExpectedPng(240, 320));
 }
 
-TEST_F(DrawCommand, BadCommandLinesAndInputsWriteNothing)
+TEST_F(DrawCommandTest, BadCommandLinesAndInputsWriteNothing)
 {
     const struct {
         std::vector<std::string> args;

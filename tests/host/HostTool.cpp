@@ -33,7 +33,7 @@ int ProcessId()
 
 } // namespace
 
-HostTool::HostTool()
+HostToolTest::HostToolTest()
 {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -44,35 +44,35 @@ HostTool::HostTool()
     std::filesystem::create_directories(m_dir);
 }
 
-HostTool::~HostTool()
+HostToolTest::~HostToolTest()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
 }
 
-ProcessResult HostTool::Run(const std::vector<std::string>& args, const std::string& input) const
+ProcessResult HostToolTest::Run(const std::vector<std::string>& args, const std::string& input) const
 {
     return RunProcess(ToolPath(), args, m_dir, input);
 }
 
-void HostTool::Write(const std::string& strName, const std::string& bytes) const
+void HostToolTest::Write(const std::string& strName, const std::string& bytes) const
 {
     std::ofstream out(m_dir / strName, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string HostTool::Read(const std::string& strName) const
+std::string HostToolTest::Read(const std::string& strName) const
 {
     std::ifstream in(m_dir / strName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool HostTool::Exists(const std::string& strName) const
+bool HostToolTest::Exists(const std::string& strName) const
 {
     return std::filesystem::exists(m_dir / strName);
 }
 
-std::vector<std::string> HostTool::Files() const
+std::vector<std::string> HostToolTest::Files() const
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_dir))

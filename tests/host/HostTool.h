@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-class HostTool : public ::testing::Test {
+class HostToolTest : public ::testing::Test {
 public:
-    HostTool();
-    ~HostTool() override;
+    HostToolTest();
+    ~HostToolTest() override;
 
     // Runs the tool beside the test executable in the test's folder, with
     // the bytes of input as standard input.

@@ -109,6 +109,7 @@ const char kUnicodeJson[] = R"({
 })";
 
 const char kUnicodeExport[] = R"({
+  "$schema": "tresslin-menu.schema.json",
   "version": 101,
   "id": 7,
   "items": [
@@ -135,10 +136,10 @@ const char kUnicodeExport[] = R"({
   "fontName": "Noto Sans 日本",
   "fontSize": 10,
   "reserved1": 0,
-  "colorText": 33023,
-  "colorTextHover": 0,
-  "colorBackground": 4342338,
-  "colorBackgroundHover": 11119017,
+  "colorText": "#FF8000",
+  "colorTextHover": "#000000",
+  "colorBackground": "#424242",
+  "colorBackgroundHover": "#A9A9A9",
   "fontStyle": 0,
   "reserved2": 2,
   "paddingLeft": 20,
@@ -158,7 +159,7 @@ const char kUnicodeExport[] = R"({
 
 } // namespace
 
-TEST_F(HostTool, NewWritesTheRecordOfANewObject)
+TEST_F(HostToolTest, NewWritesTheRecordOfANewObject)
 {
     const std::string expected = HexBytes(kNewObjectRecord);
     ASSERT_EQ(expected.size(), 1502u);
@@ -174,7 +175,7 @@ TEST_F(HostTool, NewWritesTheRecordOfANewObject)
     EXPECT_EQ(toStdout.out, expected);
 }
 
-TEST_F(HostTool, SampleMenuRoundTripsThroughJson)
+TEST_F(HostToolTest, SampleMenuRoundTripsThroughJson)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     ProcessResult exported = Run({"export", "menu.bin"});
@@ -189,7 +190,7 @@ TEST_F(HostTool, SampleMenuRoundTripsThroughJson)
     EXPECT_EQ(piped.out, Read("menu.bin"));
 }
 
-TEST_F(HostTool, UnicodeTextsRoundTripWithSurrogatePairs)
+TEST_F(HostToolTest, UnicodeTextsRoundTripWithSurrogatePairs)
 {
     Write("menu.json", kUnicodeJson);
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
@@ -210,7 +211,7 @@ TEST_F(HostTool, UnicodeTextsRoundTripWithSurrogatePairs)
     EXPECT_EQ(Read("again.bin"), record);
 }
 
-TEST_F(HostTool, ImportHonoursByteOrderMarks)
+TEST_F(HostToolTest, ImportHonoursByteOrderMarks)
 {
     const std::string json = R"({"items": [{"text": "Ä😀"}]})";
     EXPECT_SUCCESS(Run({"import", "-", "plain.bin"}, json));
@@ -236,7 +237,7 @@ TEST_F(HostTool, ImportHonoursByteOrderMarks)
     }
 }
 
-TEST_F(HostTool, ImportStartsFromANewObject)
+TEST_F(HostToolTest, ImportStartsFromANewObject)
 {
     struct Case {
         const char* pszJson;
@@ -256,10 +257,10 @@ TEST_F(HostTool, ImportStartsFromANewObject)
              EXPECT_EQ(o.m_arrItems.GetAt(1).m_bExpanded, 1);
              EXPECT_EQ(o.m_arrItems.GetAt(2).m_bExpanded, -3);
          }},
-        {R"({"colorText": "#aBcDeF", "colorBackground": 4294967295, "fontSize": -2147483648})", [](COrvaneExtension& o) {
+        {R"({"colorText": "#aBcDeF", "colorBackground": 4294967295, "fontSize": 96})", [](COrvaneExtension& o) {
              EXPECT_EQ(o.m_clrText, 0xEFCDABu);
              EXPECT_EQ(o.m_clrBackground, 0xFFFFFFFFu);
-             EXPECT_EQ(o.m_nFontSize, -2147483648);
+             EXPECT_EQ(o.m_nFontSize, 96);
              EXPECT_EQ(o.m_arrItems.GetSize(), 4); // the sample menu stays
          }},
         {R"({"version": 100, "breakpoints": {"768": "14|x"}})", [](COrvaneExtension& o) {
@@ -281,7 +282,7 @@ TEST_F(HostTool, ImportStartsFromANewObject)
     }
 }
 
-TEST_F(HostTool, ExportEscapesWhatUtf8CannotCarry)
+TEST_F(HostToolTest, ExportEscapesWhatUtf8CannotCarry)
 {
     COrvaneExtension object;
     object.m_arrItems.RemoveAll();
@@ -295,7 +296,7 @@ TEST_F(HostTool, ExportEscapesWhatUtf8CannotCarry)
     EXPECT_NE(result.out.find(R"("text": "a\ud800\"\\\t\u0001",)"), std::string::npos) << result.out;
 }
 
-TEST_F(HostTool, EveryPrefixOfARecordEndsEarly)
+TEST_F(HostToolTest, EveryPrefixOfARecordEndsEarly)
 {
     const std::string record = SmallRecord();
     for (size_t n = 0; n < record.size(); ++n) {
@@ -306,7 +307,7 @@ TEST_F(HostTool, EveryPrefixOfARecordEndsEarly)
     EXPECT_SUCCESS(Run({"export", "-"}, record));
 }
 
-TEST_F(HostTool, BrokenRecords)
+TEST_F(HostToolTest, BrokenRecords)
 {
     COrvaneExtension emptied;
     emptied.m_arrItems.RemoveAll();
@@ -350,7 +351,7 @@ TEST_F(HostTool, BrokenRecords)
     }
 }
 
-TEST_F(HostTool, NarrowStringsLoad)
+TEST_F(HostToolTest, NarrowStringsLoad)
 {
     // Item "A" with four empty texts, then the font name "Arial", all narrow.
     std::string record = HexBytes("65 00 00 00 00 00 00 00 01 00  01 41 00 00 00 00  01 00 00 00 00 00"
@@ -373,7 +374,7 @@ std::string Shortened(const std::string& path)
 
 } // namespace
 
-TEST_F(HostTool, JsonThatDoesNotFit)
+TEST_F(HostToolTest, JsonThatDoesNotFit)
 {
     auto repeat = [](const std::string& part, int n) {
         std::string out;
@@ -396,7 +397,7 @@ TEST_F(HostTool, JsonThatDoesNotFit)
     } cases[] = {
         {"[1]", "the top level: expected an object, found an array"},
         {R"({"txt": 1})", "txt: unknown key"},
-        {R"({"items": [{}, {}, {"children": [{"txt": ""}]}]})", "items[2].children[0].txt: unknown key"},
+        {R"({"items": [{}, {}, {"children": [{"txt": ""}]}]})", "items[2].children[0].txt: unknown key; did you mean \"text\"?"},
         {R"({"fontSize": 1.5})", "fontSize: expected an integer, found a number with a fraction or exponent"},
         {R"({"fontSize": 1e3})", "fontSize: expected an integer, found a number with a fraction or exponent"},
         {R"({"fontSize": "10"})", "fontSize: expected an integer, found a string"},
@@ -458,7 +459,7 @@ TEST_F(HostTool, JsonThatDoesNotFit)
 
 // What a message quotes of its input keeps to one line and sends nothing to
 // the terminal: every control character is written as its escape.
-TEST_F(HostTool, MessagesEscapeControlCharacters)
+TEST_F(HostToolTest, MessagesEscapeControlCharacters)
 {
     const struct {
         std::string json;
@@ -482,9 +483,10 @@ TEST_F(HostTool, MessagesEscapeControlCharacters)
 }
 
 // An import takes at most 8 times its text and 64 MB: the text and what was
-// read of it are freed before the record is loaded and stored again. The two
-// shapes are many small items and one long text.
-TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
+// read of it are freed before the record is loaded and stored again, and the
+// items never become objects. The shapes are many small items, many tiny
+// ones, deep nesting and one long text.
+TEST_F(HostToolTest, ImportMemoryStaysInProportionToTheText)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
@@ -502,6 +504,25 @@ TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
              out << R"({"items": [)";
              for (int i = 0; i < 200000; ++i)
                  out << (i ? ", " : "") << R"({"text": "item)" << i << R"(", "url": "./p)" << i << R"(.html"})";
+             out << "]}";
+         }},
+        {"2,000,000 tiny items",
+         [](std::ostream& out) {
+             out << R"({"items":[)";
+             for (int i = 0; i < 2000000; ++i)
+                 out << (i ? "," : "") << R"({"text":"a"})";
+             out << "]}";
+         }},
+        {"300 chains of items nested 1,000 deep",
+         [](std::ostream& out) {
+             out << R"({"items":[)";
+             for (int chain = 0; chain < 300; ++chain) {
+                 out << (chain ? "," : "");
+                 for (int level = 0; level < 1000; ++level)
+                     out << R"({"text":"a","children":[)";
+                 for (int level = 0; level < 1000; ++level)
+                     out << "]}";
+             }
              out << "]}";
          }},
         {"a text of 30 MB",
@@ -529,7 +550,7 @@ TEST_F(HostTool, ImportMemoryStaysInProportionToTheText)
 
 // A key of a megabyte, and paths a thousand items deep, are named in a line
 // of readable length; the import's memory stays a small multiple of the text.
-TEST_F(HostTool, ImportErrorsNameShortenedPaths)
+TEST_F(HostToolTest, ImportErrorsNameShortenedPaths)
 {
     const std::string megaKey(1u << 20, 'k');
     std::string arrays = "\"" + megaKey + "\": ";
@@ -545,7 +566,7 @@ TEST_F(HostTool, ImportErrorsNameShortenedPaths)
     for (int level = 1; level < 1000; ++level)
         deepExpected += ".children[0]";
     deepExpected += ".txt";
-    deepExpected = Shortened(deepExpected) + ": unknown key";
+    deepExpected = Shortened(deepExpected) + ": unknown key; did you mean \"text\"?";
     const std::string shortKey = std::string(32, 'k') + "...";
     const struct {
         std::string json;
@@ -573,7 +594,7 @@ TEST_F(HostTool, ImportErrorsNameShortenedPaths)
 
 // The export writes a lone surrogate as its \u escape; the import takes it
 // back as that code unit, so the record comes back byte for byte.
-TEST_F(HostTool, LoneSurrogatesRoundTrip)
+TEST_F(HostToolTest, LoneSurrogatesRoundTrip)
 {
     const struct {
         const char* json;
@@ -604,7 +625,7 @@ TEST_F(HostTool, LoneSurrogatesRoundTrip)
 }
 
 // Bytes that are not UTF-8 are read as U+FFFD, as every text file is.
-TEST_F(HostTool, IllFormedUtf8InJsonBecomesReplacementCharacters)
+TEST_F(HostToolTest, IllFormedUtf8InJsonBecomesReplacementCharacters)
 {
     Write("menu.json", "{\"fontName\": \"a\xED\xA0\x80" "b\xC0\xAF\"}");
     EXPECT_SUCCESS(Run({"import", "menu.json", "menu.bin"}));
@@ -613,7 +634,7 @@ TEST_F(HostTool, IllFormedUtf8InJsonBecomesReplacementCharacters)
     EXPECT_NE(exported.out.find(U8Bytes(u8"\"fontName\": \"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\",")), std::string::npos);
 }
 
-TEST_F(HostTool, ImportAcceptsItemsNested1000Deep)
+TEST_F(HostToolTest, ImportAcceptsItemsNested1000Deep)
 {
     std::string json = R"({"items": [)";
     std::string close;
@@ -632,7 +653,7 @@ TEST_F(HostTool, ImportAcceptsItemsNested1000Deep)
     EXPECT_EQ(exported.out.find("\n" + indent + " "), std::string::npos);
 }
 
-TEST_F(HostTool, MissingFilesAndModules)
+TEST_F(HostToolTest, MissingFilesAndModules)
 {
     ProcessResult missing = Run({"export", "missing.bin"});
     EXPECT_EQ(missing.nExitCode, 1);

@@ -16,7 +16,7 @@ const char kLinksJson[] = R"({"items": [
 
 } // namespace
 
-TEST_F(HostTool, PrintBreakpoint)
+TEST_F(HostToolTest, PrintBreakpoint)
 {
     EXPECT_SUCCESS(Run({"new", "new.bin"}));
     Write("links.json", kLinksJson);
@@ -41,7 +41,7 @@ TEST_F(HostTool, PrintBreakpoint)
     }
 }
 
-TEST_F(HostTool, PrintPassesTheModuleTextsThrough)
+TEST_F(HostToolTest, PrintPassesTheModuleTextsThrough)
 {
     Write("links.json", kLinksJson);
     EXPECT_SUCCESS(Run({"import", "links.json", "links.bin"}));
@@ -70,7 +70,7 @@ TEST_F(HostTool, PrintPassesTheModuleTextsThrough)
     EXPECT_EQ(Run({"print", "links.bin", "html"}).out.rfind("<div id=\"$ID$\" class=\"$ID$\">\r\n", 0), 0u);
 }
 
-TEST_F(HostTool, PrintRealUrlWithTheFolderTable)
+TEST_F(HostToolTest, PrintRealUrlWithTheFolderTable)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     // CR LF and LF line ends, an empty line skipped.
@@ -92,7 +92,7 @@ TEST_F(HostTool, PrintRealUrlWithTheFolderTable)
     }
 }
 
-TEST_F(HostTool, UsageErrors)
+TEST_F(HostToolTest, UsageErrors)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     const struct {
@@ -146,12 +146,13 @@ TEST_F(HostTool, UsageErrors)
     EXPECT_FALSE(Exists("site"));
 }
 
-TEST_F(HostTool, HelpAndVersion)
+TEST_F(HostToolTest, HelpAndVersion)
 {
     ProcessResult help = Run({"--help"});
     EXPECT_SUCCESS(help);
-    EXPECT_EQ(help.out.rfind("Usage: tresslin COMMAND ARGUMENTS [OPTIONS]\n", 0), 0u);
-    EXPECT_NE(help.out.find("\n  publish MENU --out DIR    "), std::string::npos);
+    EXPECT_EQ(help.out.rfind("Usage: tresslin COMMAND [ARGUMENTS] [OPTIONS]\n", 0), 0u);
+    EXPECT_NE(help.out.find("\n  publish MENU --out DIR\n  publish MENU --site XML --pages SRC --out DIR\n" +
+                            std::string(30, ' ') + "publishes the menu as a page, or into a site\n"), std::string::npos);
 
     ProcessResult print = Run({"print", "--help"});
     EXPECT_SUCCESS(print);

@@ -10,7 +10,11 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -36,7 +40,7 @@ std::vector<std::string> TemporaryFiles(const fs::path& dir)
 
 namespace {
 
-void WriteResources(const HostTool& tool)
+void WriteResources(const HostToolTest& tool)
 {
     fs::create_directories(tool.m_dir / "res");
     tool.Write("res/jquery-1.11.1.min.js", "/*jq*/");
@@ -69,7 +73,7 @@ std::vector<Writer> WritersWithPublish()
 }
 
 // The inputs that the writers read, and the folder publish writes into.
-void PrepareWriters(const HostTool& tool)
+void PrepareWriters(const HostToolTest& tool)
 {
     WriteResources(tool);
     EXPECT_SUCCESS(tool.Run({"new", "menu.bin"}));
@@ -96,7 +100,7 @@ mode_t Mode(const fs::path& path)
 
 } // namespace
 
-TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
+TEST_F(HostToolTest, WritesKeepPermissionsAndWriteThroughLinks)
 {
     PrepareWriters(*this);
     for (const Writer& w : WritersWithPublish()) {
@@ -127,10 +131,79 @@ TEST_F(HostTool, WritesKeepPermissionsAndWriteThroughLinks)
     }
 }
 
+// An output that is not a file: a character device (a copy of /dev/null's
+// node, which only root may make) and a FIFO are written into and stay what
+// they are; a block device, a socket and a folder are refused and kept.
+TEST_F(HostToolTest, OutputsThatAreNotFilesAreWrittenIntoOrRefused)
+{
+    PrepareWriters(*this);
+    const fs::path device = m_dir / "null";
+    const bool bRoot = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        if (bRoot) {
+            EXPECT_SUCCESS(Run(WithTarget(w.args, "null")));
+            EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
+        }
+        // The test holds the FIFO open itself, so that the tool's open does
+        // not wait and a FIFO replaced by a file cannot hang the test; the
+        // outputs fit the pipe's buffer.
+        ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+        const int reader = ::open((m_dir / "fifo").c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_SUCCESS(Run(WithTarget(w.args, "fifo")));
+        std::string received;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<size_t>(n));
+        ::close(reader);
+        EXPECT_EQ(fs::symlink_status(m_dir / "fifo").type(), fs::file_type::fifo);
+        EXPECT_GT(received.size(), 8u);
+        fs::remove(m_dir / "fifo");
+    }
+    if (!bRoot)
+        std::printf("not root: the device case was left out\n");
+
+    // A block node of a device that does not exist, so that nothing could
+    // reach a disk even if it were opened.
+    if (bRoot) {
+        ASSERT_EQ(::mknod((m_dir / "block").c_str(), S_IFBLK | 0600, makedev(7, 250)), 0);
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (m_dir / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    fs::create_directories(m_dir / "folder");
+    const struct {
+        const char* name;
+        fs::file_type type;
+        const char* kind;
+    } refused[] = {
+        {"block", fs::file_type::block, "a block device"},
+        {"socket", fs::file_type::socket, "a socket"},
+        {"folder", fs::file_type::directory, "a folder"},
+    };
+    for (const Writer& w : Writers()) {
+        for (const auto& r : refused) {
+            if (!bRoot && r.type == fs::file_type::block)
+                continue;
+            SCOPED_TRACE(std::string(w.name) + " " + r.name);
+            EXPECT_FAILURE(Run(WithTarget(w.args, r.name)), 1,
+                           std::string(r.name) + ": cannot write the file (it is " + r.kind + ")");
+            EXPECT_EQ(fs::symlink_status(m_dir / r.name).type(), r.type);
+        }
+    }
+    ::close(fd);
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+}
+
 // Every file a publish writes into its folder replaces a link planted at its
 // name, a symbolic or a hard one, dangling or not: the file the link reaches
 // keeps its bytes, and nothing is made where a dangling link points.
-TEST_F(HostTool, PublishFolderFilesReplacePlantedLinks)
+TEST_F(HostToolTest, PublishFolderFilesReplacePlantedLinks)
 {
     WriteResources(*this);
     fs::create_directories(m_dir / "src");
@@ -181,7 +254,7 @@ TEST_F(HostTool, PublishFolderFilesReplacePlantedLinks)
 
 // Run by root, as the writers are here, a replaced file keeps the owner and
 // the group it had, as well as its mode.
-TEST_F(HostTool, WritesKeepOwnerAndGroup)
+TEST_F(HostToolTest, WritesKeepOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
@@ -205,7 +278,7 @@ TEST_F(HostTool, WritesKeepOwnerAndGroup)
 
 // A target without write permission is refused, as cp refuses it, by every
 // writer; so is a target that the command reads, under any name.
-TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
+TEST_F(HostToolTest, ReadOnlyTargetsAndInputsAreNotReplaced)
 {
     PrepareWriters(*this);
     for (const Writer& w : WritersWithPublish()) {
@@ -247,7 +320,7 @@ TEST_F(HostTool, ReadOnlyTargetsAndInputsAreNotReplaced)
 
 // The temporary name does not grow with the target's: names up to the
 // longest a folder takes are written.
-TEST_F(HostTool, LongestFileNamesAreWritten)
+TEST_F(HostToolTest, LongestFileNamesAreWritten)
 {
     for (size_t length : {210u, 230u, 255u}) {
         const std::string name = std::string(length - 4, 'm') + ".bin";
@@ -261,7 +334,7 @@ TEST_F(HostTool, LongestFileNamesAreWritten)
 
 // The temporary file goes with the signal that ends the tool mid-write, and
 // the target keeps its old bytes.
-TEST(PendingFile, InterruptRemovesTheTemporaryFile)
+TEST(PendingFileTest, InterruptRemovesTheTemporaryFile)
 {
     const fs::path dir = fs::temp_directory_path() / ("tresslin-pending-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -292,7 +365,7 @@ TEST(PendingFile, InterruptRemovesTheTemporaryFile)
 
 // A folder link planted in the publish folder where a page of the site goes
 // refuses the publish before anything is written.
-TEST_F(HostTool, SitePagesAreNotWrittenThroughAPlantedFolderLink)
+TEST_F(HostToolTest, SitePagesAreNotWrittenThroughAPlantedFolderLink)
 {
     WriteResources(*this);
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
@@ -309,7 +382,7 @@ TEST_F(HostTool, SitePagesAreNotWrittenThroughAPlantedFolderLink)
     EXPECT_FALSE(Exists("site/jquery-1.11.1.min.js"));
 }
 
-TEST_F(HostTool, DevicesAreNotRead)
+TEST_F(HostToolTest, DevicesAreNotRead)
 {
     EXPECT_FAILURE(Run({"export", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
     EXPECT_FAILURE(Run({"site", "/dev/zero"}), 1, "/dev/zero: cannot read the file (it is a device)");
@@ -320,7 +393,7 @@ TEST_F(HostTool, DevicesAreNotRead)
 // tool refuses; texts of one element per 20 bytes, the most it reads, of the
 // shapes that cost the most are read. The publish reads the text and walks
 // the tree, and prints nothing of it.
-TEST_F(HostTool, SiteTextOfAngleBracketsHasBoundedMemory)
+TEST_F(HostToolTest, SiteTextOfAngleBracketsHasBoundedMemory)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
@@ -356,7 +429,7 @@ TEST_F(HostTool, SiteTextOfAngleBracketsHasBoundedMemory)
 }
 
 // Memory running out while a file is worked on names the file.
-TEST_F(HostTool, OutOfMemoryNamesTheFile)
+TEST_F(HostToolTest, OutOfMemoryNamesTheFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
@@ -391,7 +464,7 @@ TEST_F(HostTool, OutOfMemoryNamesTheFile)
 
 // On every system: a read-only target (the read-only attribute on Windows)
 // and an output that is the input are refused, and left as they were.
-TEST_F(HostTool, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
+TEST_F(HostToolTest, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
 {
     Write("menu.bin", "old");
     fs::permissions(m_dir / "menu.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -406,19 +479,19 @@ TEST_F(HostTool, ReadOnlyTargetAndOutputThatIsTheInputAreRefused)
 }
 
 // A failed write leaves neither the target changed nor a temporary file.
-TEST_F(HostTool, FailedWriteLeavesNoTemporaryFile)
+TEST_F(HostToolTest, FailedWriteLeavesNoTemporaryFile)
 {
     fs::create_directories(m_dir / "menu.bin");
     ProcessResult result = Run({"new", "menu.bin"});
     EXPECT_EQ(result.nExitCode, 1);
-    EXPECT_EQ(result.err.rfind("menu.bin: cannot replace the file (", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "menu.bin: cannot write the file (it is a folder)\n");
     EXPECT_TRUE(fs::is_directory(m_dir / "menu.bin"));
     EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
 }
 
 // Each write makes a temporary file of its own beside the target, so no name
 // can be known, and so planted, in advance.
-TEST(PendingFile, TemporaryNamesAreFreshBesideTheTarget)
+TEST(PendingFileTest, TemporaryNamesAreFreshBesideTheTarget)
 {
     const fs::path dir = fs::temp_directory_path() / "tresslin-pending-names";
     fs::create_directories(dir);
@@ -436,7 +509,7 @@ TEST(PendingFile, TemporaryNamesAreFreshBesideTheTarget)
     fs::remove_all(dir);
 }
 
-TEST_F(HostTool, InputsOver256MegabytesAreRefusedUnread)
+TEST_F(HostToolTest, InputsOver256MegabytesAreRefusedUnread)
 {
     const struct {
         const char* file;
@@ -457,7 +530,7 @@ TEST_F(HostTool, InputsOver256MegabytesAreRefusedUnread)
 }
 
 // A NUL would end the text where the module reads it; the tool refuses it.
-TEST_F(HostTool, NulCharactersInTextFilesAreRefused)
+TEST_F(HostToolTest, NulCharactersInTextFilesAreRefused)
 {
     static const char kSite[] = "<site><page name=\"a\"/>\0<page name=\"b\"/></site>";
     const std::string site(kSite, sizeof kSite - 1);
@@ -490,7 +563,7 @@ TEST_F(HostTool, NulCharactersInTextFilesAreRefused)
 }
 
 // A folder of the table must lie inside the publish folder.
-TEST_F(HostTool, FolderTableEntriesOutsideThePublishFolderAreUsageErrors)
+TEST_F(HostToolTest, FolderTableEntriesOutsideThePublishFolderAreUsageErrors)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     const char* const refused[] = {

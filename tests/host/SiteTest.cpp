@@ -37,7 +37,7 @@ std::string Utf16(const std::string& utf8, bool bigEndian)
 
 } // namespace
 
-TEST_F(HostTool, SitePrintsTheElementTree)
+TEST_F(HostToolTest, SitePrintsTheElementTree)
 {
     const std::pair<const char*, std::string> inputs[] = {
         {"UTF-8", kSite},
@@ -55,7 +55,7 @@ TEST_F(HostTool, SitePrintsTheElementTree)
     EXPECT_FAILURE(Run({"site", "-"}, "\xFF\xFE<"), 1, "standard input: UTF-16 text with an odd number of bytes");
 }
 
-TEST_F(HostTool, SitePrintsTreesOfAnyDepth)
+TEST_F(HostToolTest, SitePrintsTreesOfAnyDepth)
 {
     // Unclosed tags nest each element in the one before.
     const int depth = 100000;
@@ -88,7 +88,7 @@ size_t CountTreeElements(const CXmlElement& root)
 } // namespace
 
 // The tool's count of a text's elements is the reader's, for tags of one "<".
-TEST(SiteLimit, CountsTheElementsTheReaderMakes)
+TEST(SiteLimitTest, CountsTheElementsTheReaderMakes)
 {
     const struct {
         const char* text;
@@ -116,7 +116,7 @@ TEST(SiteLimit, CountsTheElementsTheReaderMakes)
     }
 }
 
-TEST_F(HostTool, SiteOfMoreElementsThanTheLimitIsRefused)
+TEST_F(HostToolTest, SiteOfMoreElementsThanTheLimitIsRefused)
 {
     EXPECT_SUCCESS(Run({"new", "menu.bin"}));
     // 200,000 elements at any size; one per 20 bytes of a larger file.

@@ -17,8 +17,9 @@ The layers, bottom up, and what each may include besides itself:
     controls           the framework alone
     ui                 the framework, model, site, icons, extension, controls,
                        and output/FileLink.h (the file-link rule)
-    host/files         the framework, model, extension/OrvaneExtension.h and
-                       site/XmlDocument.h (the host's share of the module)
+    host/files         the framework, model, extension/OrvaneExtension.h,
+                       site/XmlDocument.h and icons/IconTable.h (the host's
+                       share of the module)
     host/module        the same, and host/files
     host/json          the same, and host/files, host/module
     host/publish       the same, and host/files, host/module
@@ -53,14 +54,15 @@ ALLOWED = {
     "host/cli": BASE | {"host/files", "host/module", "host/json", "host/publish", "host/cli"},
 }
 # Single headers a folder may include from a layer it may not otherwise use:
-# the host reads the object's public members, the site document among them;
+# the host reads the object's public members, the site document among them,
+# and the icon catalogue's rows;
 # output reads the site document and nothing else of the site reader; the
 # item dialog reads and writes file links by the rule publishing uses.
 ALLOWED_HEADERS = {
     "output": {"site/XmlDocument.h"},
     "ui": {"output/FileLink.h"},
 }
-HOST_HEADERS = {"extension/OrvaneExtension.h", "site/XmlDocument.h"}
+HOST_HEADERS = {"extension/OrvaneExtension.h", "site/XmlDocument.h", "icons/IconTable.h"}
 for wing in [layer for layer in ALLOWED if layer.startswith("host/")]:
     ALLOWED_HEADERS[wing] = HOST_HEADERS
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}

@@ -22,7 +22,7 @@ std::string Script(const std::string& duration, const std::string& easing)
 
 } // namespace
 
-TEST(BehaviourScript, DefaultSettings)
+TEST(BehaviourScriptTest, DefaultSettings)
 {
     auto ext = NewObject();
     EXPECT_EQ(Utf8(ext->GetDocumentReadyScript()), Lines({
@@ -34,7 +34,7 @@ TEST(BehaviourScript, DefaultSettings)
     }));
 }
 
-TEST(BehaviourScript, SettingsTable)
+TEST(BehaviourScriptTest, SettingsTable)
 {
     struct Case {
         int animation;
@@ -65,7 +65,7 @@ TEST(BehaviourScript, SettingsTable)
     }
 }
 
-TEST(BehaviourScript, EasingNames)
+TEST(BehaviourScriptTest, EasingNames)
 {
     const char* const names[] = {
         "linear",         "swing",          "swing",            "easeInQuad",     "easeOutQuad",

@@ -30,7 +30,6 @@ TEST(FileLinkTest, SplitTakesEverythingAfterTheFirstScheme)
         CString path = W("untouched");
         EXPECT_EQ(SplitFileLink(W(c.link), path), c.isFile) << c.link;
         EXPECT_EQ(Utf8(path), c.path) << c.link;
-        EXPECT_EQ(FindFileScheme(W(c.link)) >= 0, c.isFile) << c.link;
     }
 }
 
@@ -43,7 +42,6 @@ TEST(FileLinkTest, MadeLinkSplitsBackIntoItsPath)
         ASSERT_TRUE(SplitFileLink(link, back)) << path;
         EXPECT_EQ(Utf8(back), path);
     }
-    EXPECT_EQ(kFileSchemeLength, 7);
 }
 
 // The copy is made under the name that the published link points to: both
@@ -79,10 +77,10 @@ TEST(FileLinkTest, CopyNameIsTheNameThePublishedLinkKeeps)
     }
 }
 
-// Only the name after the last separator is encoded: the text before the
-// scheme, the sub-folder and a name without the three characters keep their
-// bytes.
-TEST(FileLinkTest, PublishedLinkEncodesOnlyTheName)
+// The sub-folder and the name after the last separator are encoded alike, so
+// that the link leads to the folder the copy goes to; the text before the
+// scheme and a name without the three characters keep their bytes.
+TEST(FileLinkTest, PublishedLinkEncodesTheFolderAndTheName)
 {
     CStringArray folders;
     folders.Add(W("pdf|my files#1"));
@@ -90,9 +88,9 @@ TEST(FileLinkTest, PublishedLinkEncodesOnlyTheName)
         const char* link;
         const char* published;
     } cases[] = {
-        {"file://C:\\Docs\\a#b.pdf",         "./my files#1/a%23b.pdf"},
-        {"see? file://C:\\Docs\\r?.pdf",     "see? ./my files#1/r%3F.pdf"},
-        {"file://C:\\Docs\\plain.pdf",       "./my files#1/plain.pdf"},
+        {"file://C:\\Docs\\a#b.pdf",         "./my files%231/a%23b.pdf"},
+        {"see? file://C:\\Docs\\r?.pdf",     "see? ./my files%231/r%3F.pdf"},
+        {"file://C:\\Docs\\plain.pdf",       "./my files%231/plain.pdf"},
         {"file://C:\\Docs\\x.txt#top",       "./x.txt%23top"},
         {"http://example.com/a#b?c=%20",       "http://example.com/a#b?c=%20"},
     };

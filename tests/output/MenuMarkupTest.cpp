@@ -1,5 +1,4 @@
-// The menu's HTML fragment, its text escaping and the publish sub-folder
-// table.
+// The menu's HTML fragment and its text escaping.
 #include "OutputTestUtil.h"
 #include "output/MenuMarkup.h"
 
@@ -32,7 +31,7 @@ std::string HtmlOf(std::initializer_list<ItemShape> items, std::initializer_list
 
 } // namespace
 
-TEST(MenuMarkup, IconsEscapingAndAFileLink)
+TEST(MenuMarkupTest, IconsEscapingAndAFileLink)
 {
     auto ext = NewObject();
     SetFolders(*ext, {"pdf|Files"});
@@ -68,7 +67,7 @@ TEST(MenuMarkup, IconsEscapingAndAFileLink)
     }));
 }
 
-TEST(MenuMarkup, SampleMenuOfANewObject)
+TEST(MenuMarkupTest, SampleMenuOfANewObject)
 {
     auto ext = NewObject();
     EXPECT_EQ(Utf8(ext->GetHtml(_T(""))), Lines({
@@ -147,12 +146,12 @@ TEST(MenuMarkup, SampleMenuOfANewObject)
     }));
 }
 
-TEST(MenuMarkup, EmptyMenuIsTheFourFrameLines)
+TEST(MenuMarkupTest, EmptyMenuIsTheFourFrameLines)
 {
     EXPECT_EQ(HtmlOf({}), kEmptyMenu);
 }
 
-TEST(MenuMarkup, OneItemCases)
+TEST(MenuMarkupTest, OneItemCases)
 {
     struct Case {
         ItemShape item;
@@ -198,7 +197,7 @@ TEST(MenuMarkup, OneItemCases)
 // Texts, links, targets and icon names long enough to cross several blocks
 // of eight code units, with a character that changes at every place (and a
 // second three places on): each is written as it would be alone.
-TEST(MenuMarkup, EscapesAtEveryPlaceOfLongTexts)
+TEST(MenuMarkupTest, EscapesAtEveryPlaceOfLongTexts)
 {
     const struct {
         const char* in;
@@ -229,38 +228,14 @@ TEST(MenuMarkup, EscapesAtEveryPlaceOfLongTexts)
     }
 }
 
-TEST(MenuMarkup, CharactersOf128AndMoreBecomeDecimalReferences)
+TEST(MenuMarkupTest, CharactersOf128AndMoreBecomeDecimalReferences)
 {
     // U+00E9, U+20AC and U+1F600 (a surrogate pair, one reference).
     EXPECT_EQ(HtmlOf({{"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x7F"}}),
               OneItem("<li><a href=\"#\">&#233;&#8364;&#128512;\x7F</a></li>"));
 }
 
-// Surrogates in pairs are one character; a lone one names none.
-TEST(MenuMarkup, SurrogatesInTextReferences)
-{
-    const struct {
-        std::vector<WCHAR> units;
-        const char* out;
-    } cases[] = {
-        {{0xD83D, 0xDE00}, "&#128512;"},
-        {{0xDBFF, 0xDFFF}, "&#1114111;"},
-        {{0xD800, 0xDC00}, "&#65536;"},
-        {{'a', 0xD800, 'b'}, "a&#65533;b"},
-        {{0xDC00}, "&#65533;"},
-        {{0xDE00, 0xD83D}, "&#65533;&#65533;"},
-        {{0xD83D, 0xD83D, 0xDE00}, "&#65533;&#128512;"},
-        {{0xD83D}, "&#65533;"},
-        {{0xD7FF, 0xE000, 0xFFFD}, "&#55295;&#57344;&#65533;"},
-    };
-    for (const auto& c : cases) {
-        std::vector<WCHAR> text = c.units;
-        text.push_back(0);
-        EXPECT_EQ(Utf8(EscapeText(text.data())), c.out) << c.out;
-    }
-}
-
-TEST(MenuMarkup, OneChildAndDeepNesting)
+TEST(MenuMarkupTest, OneChildAndDeepNesting)
 {
     EXPECT_EQ(HtmlOf({{"P", "", "", "", {{"C", "", "", "", {{"G"}}}}}}), Lines({
         "<div id=\"$ID$\" class=\"$ID$\">",
@@ -281,7 +256,7 @@ TEST(MenuMarkup, OneChildAndDeepNesting)
     }));
 }
 
-TEST(MenuMarkup, ParentWithLinkTargetAndIcon)
+TEST(MenuMarkupTest, ParentWithLinkTargetAndIcon)
 {
     EXPECT_EQ(HtmlOf({{"P", "p.html", "_self", "folder", {{"C", "file://D:\\a\\b.PDF", "_blank"}}}}, {"pdf|Docs"}),
               Lines({
@@ -298,7 +273,7 @@ TEST(MenuMarkup, ParentWithLinkTargetAndIcon)
               }));
 }
 
-TEST(MenuMarkup, BuildMenuAppendsAtTheGivenLevel)
+TEST(MenuMarkupTest, BuildMenuAppendsAtTheGivenLevel)
 {
     auto ext = NewObject();
     CMenuItem item = MakeItem({"X", "", "", "", {{"Y"}}});
@@ -315,81 +290,19 @@ TEST(MenuMarkup, BuildMenuAppendsAtTheGivenLevel)
     }));
 }
 
-TEST(MenuMarkup, EscapeTextTable)
+// EscapeText is the base encoder (framework/base/EntityEncoding.h) over a
+// text that ends at its zero.
+TEST(MenuMarkupTest, EscapeTextEncodesUpToTheZero)
 {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"",                 ""},
-        {"plain text",       "plain text"},
-        {"&<>",              "&amp;&lt;&gt;"},
-        {"\"'",              "\"'"},
-        {"\x01\x1F\x7F",     "\x01\x1F\x7F"},
-        {"\xC2\x80",         "&#128;"},
-        {"\xC3\xA9",         "&#233;"},
-        {"\xEF\xBF\xBF",     "&#65535;"},
-        {"\xF0\x9F\x98\x80", "&#128512;"},
-        {"&amp;",            "&amp;amp;"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Utf8(EscapeText(W(c.in))), c.out) << c.in;
-    // The text ends at the terminating zero.
     const WCHAR withZero[] = {'a', '<', 0, '>', 0};
     EXPECT_EQ(Utf8(EscapeText(withZero)), "a&lt;");
+    EXPECT_EQ(Utf8(EscapeText(nullptr)), "");
 }
 
-TEST(MenuMarkup, MakeIndentTable)
+TEST(MenuMarkupTest, MakeIndentTable)
 {
     EXPECT_EQ(Utf8(MakeIndent(-3)), "");
     EXPECT_EQ(Utf8(MakeIndent(0)), "");
     EXPECT_EQ(Utf8(MakeIndent(1)), "   ");
     EXPECT_EQ(Utf8(MakeIndent(3)), "         ");
-}
-
-TEST(PublishFolders, SubFolderByExtension)
-{
-    struct Case {
-        std::initializer_list<const char*> table;
-        const char* path;
-        const char* folder;
-    };
-    const Case cases[] = {
-        {{"pdf|Files"},                 "C:\\Docs\\Guide.PDF",         "files"},
-        {{"PDF|Files"},                 "guide.pdf",                   "files"},
-        {{"pdf|first", "pdf|second"},   "a.pdf",                       "second"},
-        {{"pdf|files", "js|scripts"},   "x.js",                        "scripts"},
-        {{"pdf|files"},                 "x.js",                        ""},
-        {{},                            "x.pdf",                       ""},
-        {{"pdf|files"},                 "C:\\Docs\\Guide",             ""},
-        {{"pdf|files"},                 "C:\\my.docs\\Guide",          ""},
-        {{"pdf|files"},                 "file://C:/my.docs/Guide",     ""},
-        {{"pdf|files"},                 "a.tar.pdf",                   "files"},
-        {{"gz|arch"},                   "a.tar.gz",                    "arch"},
-        {{"pdf"},                       "a.pdf",                       ""},
-        {{"pdf|files|more"},            "a.pdf",                       "files"},
-        {{"|root"},                     "a.",                          "root"},
-        {{"bashrc|dots"},               "C:\\home\\.bashrc",           "dots"},
-        {{"pdf|files"},                 "file://C:\\Docs\\Guide.pdf",  "files"},
-    };
-    for (const Case& c : cases) {
-        auto ext = NewObject();
-        SetFolders(*ext, c.table);
-        EXPECT_EQ(Utf8(ext->GetPublishSubFolder(W(c.path))), c.folder) << c.path;
-    }
-}
-
-TEST(PublishFolders, LookupLowerCasesTheTableInPlace)
-{
-    auto ext = NewObject();
-    SetFolders(*ext, {"PDF|Files", "Js|Scripts"});
-    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "PDF|Files");
-    EXPECT_EQ(Utf8(ext->GetPublishSubFolder(_T("x.txt"))), "");
-    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "pdf|files");
-    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[1]), "js|scripts");
-    // A path without an extension reads no entry.
-    SetFolders(*ext, {"PDF|Files"});
-    EXPECT_EQ(Utf8(ext->GetPublishSubFolder(_T("noext"))), "");
-    EXPECT_EQ(Utf8(ext->m_arrPublishFolders[0]), "PDF|Files");
 }

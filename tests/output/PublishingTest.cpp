@@ -72,7 +72,7 @@ std::set<std::string> Tree(const fs::path& root)
 }
 
 // A scratch folder with a source folder "src" and a publish folder "site".
-class PublishFolder : public testing::Test {
+class PublishFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST(Resources, EasingAndIconsDecideTheList)
+TEST(ResourcesTest, EasingAndIconsDecideTheList)
 {
     struct Case {
         int easing;
@@ -121,7 +121,7 @@ TEST(Resources, EasingAndIconsDecideTheList)
     }
 }
 
-TEST(Resources, NamesAreAddedOnce)
+TEST(ResourcesTest, NamesAreAddedOnce)
 {
     auto first = NewObject();
     auto second = NewObject();
@@ -136,7 +136,7 @@ TEST(Resources, NamesAreAddedOnce)
                                                     "fontawesome-webfont.ttf"}));
 }
 
-TEST(Resources, FontsCompareWithCase)
+TEST(ResourcesTest, FontsCompareWithCase)
 {
     auto ext = NewObject();
     CStringArray fonts;
@@ -149,42 +149,39 @@ TEST(Resources, FontsCompareWithCase)
     EXPECT_EQ(Names(lower), (std::vector<std::string>{"arial", "Arial"}));
 }
 
-TEST(Resources, NoAssetsOfItsOwn)
+TEST(ResourcesTest, NoAssetsOfItsOwn)
 {
     auto ext = NewObject();
     for (int n : {0, 1, -1, 1000000, INT32_MIN, INT32_MAX})
         EXPECT_EQ(Utf8(ext->GetAssetFileName(n)), "") << n;
 }
 
-TEST(PublishHelpers, FileNameParts)
+TEST(PublishHelpersTest, FileNameParts)
 {
     struct Case {
         const char* path;
-        const char* namePart;
         const char* copyName;
     };
     const Case cases[] = {
-        {"C:\\Docs\\Guide.pdf",          "Guide.pdf",            "Guide.pdf"},
-        {"Guide.pdf",                    "Guide.pdf",            "Guide.pdf"},
-        {"C:\\Docs\\",                   "",                     ""},
-        {"",                             "",                     ""},
-        {"../../elsewhere/x.js",         "../../elsewhere/x.js", "x.js"},
-        {"C:\\Docs\\sub/../../x.js",     "sub/../../x.js",       "x.js"},
-        {"C:\\Docs\\..",                 "..",                   ""},
-        {"C:\\Docs\\.",                  ".",                    ""},
-        {"C:\\Docs\\a/..",               "a/..",                 ""},
-        {"C:\\Docs\\a/",                 "a/",                   ""},
-        {"..",                           "..",                   ""},
-        {"C:\\Docs\\...",                "...",                  "..."},
-        {"C:\\Docs\\.hidden",            ".hidden",              ".hidden"},
+        {"C:\\Docs\\Guide.pdf",          "Guide.pdf"},
+        {"Guide.pdf",                    "Guide.pdf"},
+        {"C:\\Docs\\",                   ""},
+        {"",                             ""},
+        {"../../elsewhere/x.js",         "x.js"},
+        {"C:\\Docs\\sub/../../x.js",     "x.js"},
+        {"C:\\Docs\\..",                 ""},
+        {"C:\\Docs\\.",                  ""},
+        {"C:\\Docs\\a/..",               ""},
+        {"C:\\Docs\\a/",                 ""},
+        {"..",                           ""},
+        {"C:\\Docs\\...",                "..."},
+        {"C:\\Docs\\.hidden",            ".hidden"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Utf8(GetFileNamePart(W(c.path))), c.namePart) << c.path;
+    for (const Case& c : cases)
         EXPECT_EQ(Utf8(GetLinkedFileCopyName(W(c.path))), c.copyName) << c.path;
-    }
 }
 
-TEST(PublishHelpers, AddUniqueAppendsAtTheEnd)
+TEST(PublishHelpersTest, AddUniqueAppendsAtTheEnd)
 {
     CStringArray arr;
     AddUnique(arr, _T("b"));
@@ -194,14 +191,14 @@ TEST(PublishHelpers, AddUniqueAppendsAtTheEnd)
     EXPECT_EQ(Names(arr), (std::vector<std::string>{"b", "a", "B"}));
 }
 
-TEST_F(PublishFolder, CreateDirectoryPathMakesEveryLevel)
+TEST_F(PublishFolderTest, CreateDirectoryPathMakesEveryLevel)
 {
     CreateDirectoryPath(Join(m_root / "site", "a\\b\\c"));
     CreateDirectoryPath(Join(m_root / "site", "a\\b\\c")); // existing: nothing happens
     EXPECT_EQ(Tree(m_root / "site"), (std::set<std::string>{"a/", "a/b/", "a/b/c/"}));
 }
 
-TEST_F(PublishFolder, PrepareImagesFolderCreatesTheSubFolder)
+TEST_F(PublishFolderTest, PrepareImagesFolderCreatesTheSubFolder)
 {
     auto ext = NewObject();
     SetFolders(*ext, {"pdf|Files"});
@@ -210,7 +207,7 @@ TEST_F(PublishFolder, PrepareImagesFolderCreatesTheSubFolder)
     EXPECT_EQ(Tree(m_root / "site"), (std::set<std::string>{"files/"}));
 }
 
-TEST_F(PublishFolder, CopyFilesCopiesEveryLinkedFile)
+TEST_F(PublishFolderTest, CopyFilesCopiesEveryLinkedFile)
 {
     WriteFile(m_root / "src" / "Guide.pdf", "guide bytes");
     WriteFile(m_root / "src" / "notes.txt", "notes");
@@ -241,7 +238,7 @@ TEST_F(PublishFolder, CopyFilesCopiesEveryLinkedFile)
     EXPECT_NE(html.find("<a href=\"see ./scripts/app.js\">A</a>"), std::string::npos);
 }
 
-TEST_F(PublishFolder, ScriptFolderIsMadeWithoutLinks)
+TEST_F(PublishFolderTest, ScriptFolderIsMadeWithoutLinks)
 {
     auto ext = NewObject();
     SetFolders(*ext, {"js|scripts"});
@@ -253,7 +250,7 @@ TEST_F(PublishFolder, ScriptFolderIsMadeWithoutLinks)
     EXPECT_TRUE(Tree(m_root / "site").empty());
 }
 
-TEST_F(PublishFolder, AnExistingCopyIsOverwritten)
+TEST_F(PublishFolderTest, AnExistingCopyIsOverwritten)
 {
     WriteFile(m_root / "src" / "a.txt", "new contents");
     WriteFile(m_root / "site" / "a.txt", "old contents that are longer");
@@ -263,7 +260,7 @@ TEST_F(PublishFolder, AnExistingCopyIsOverwritten)
     EXPECT_EQ(ReadFile(m_root / "site" / "a.txt"), "new contents");
 }
 
-TEST_F(PublishFolder, LinkedNamesStayInsideTheTargetFolder)
+TEST_F(PublishFolderTest, LinkedNamesStayInsideTheTargetFolder)
 {
     // A link whose file part climbs with slashes is copied under its last
     // name only; one that names no file is not copied.
@@ -289,7 +286,7 @@ TEST_F(PublishFolder, LinkedNamesStayInsideTheTargetFolder)
 // which the POSIX layer keeps by comparing the files' identities. (Under
 // Wine the Windows build would test Wine's copy, not ours.)
 #ifndef _WIN32
-TEST_F(PublishFolder, AFileLinkedFromThePublishFolderItselfIsKept)
+TEST_F(PublishFolderTest, AFileLinkedFromThePublishFolderItselfIsKept)
 {
     WriteFile(m_root / "site" / "self.txt", "keep me");
     auto ext = NewObject();
@@ -302,7 +299,7 @@ TEST_F(PublishFolder, AFileLinkedFromThePublishFolderItselfIsKept)
 // A folder link planted in the publish folder would take the copies, and the
 // folders made for them, wherever it points: nothing is made through it.
 #ifndef _WIN32
-TEST_F(PublishFolder, NothingIsCopiedThroughAFolderLinkInThePublishFolder)
+TEST_F(PublishFolderTest, NothingIsCopiedThroughAFolderLinkInThePublishFolder)
 {
     WriteFile(m_root / "src" / "doc.pdf", "pdf");
     WriteFile(m_root / "src" / "pic.png", "png");
@@ -323,7 +320,7 @@ TEST_F(PublishFolder, NothingIsCopiedThroughAFolderLinkInThePublishFolder)
 }
 #endif
 
-TEST_F(PublishFolder, FileLayerCopyRules)
+TEST_F(PublishFolderTest, FileLayerCopyRules)
 {
     WriteFile(m_root / "src" / "a.bin", std::string("\0\1\2binary\xFF", 10));
     const CString source = Join(m_root / "src", "a.bin");
@@ -344,7 +341,7 @@ TEST_F(PublishFolder, FileLayerCopyRules)
 
 // The copy's name and the link's published form take the file name after the
 // same separator, whichever kind the link uses.
-TEST_F(PublishFolder, CopyAndLinkAgreeForEitherSeparator)
+TEST_F(PublishFolderTest, CopyAndLinkAgreeForEitherSeparator)
 {
     const std::string src = Utf8(PathText(m_root / "src"));
     const struct {
@@ -372,7 +369,7 @@ TEST_F(PublishFolder, CopyAndLinkAgreeForEitherSeparator)
 // On Windows a colon opens a stream of another file and a device name the
 // device: such names are neither copied nor rewritten. Elsewhere they are
 // ordinary names.
-TEST_F(PublishFolder, DeviceAndStreamNamesOnWindows)
+TEST_F(PublishFolderTest, DeviceAndStreamNamesOnWindows)
 {
     const char* const special[] = {"CON", "con.pdf", "NUL.txt", "Prn", "aux.tar.gz", "COM1.pdf", "lpt9",
                                    "a:b.pdf", "doc.pdf:stream", "CON .pdf", "nul  .txt", "CONIN$", "conout$.log",

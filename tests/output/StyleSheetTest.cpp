@@ -115,7 +115,7 @@ std::string Line(const std::string& css, size_t number)
 
 } // namespace
 
-TEST(StyleSheet, DefaultSettingsGiveTheEightyLines)
+TEST(StyleSheetTest, DefaultSettingsGiveTheEightyLines)
 {
     auto ext = NewObject();
     const std::string css = Utf8(ext->GetCSS());
@@ -123,7 +123,7 @@ TEST(StyleSheet, DefaultSettingsGiveTheEightyLines)
     EXPECT_EQ(SplitLines(css).size(), 80u);
 }
 
-TEST(StyleSheet, FontStyleTable)
+TEST(StyleSheetTest, FontStyleTable)
 {
     struct Case {
         int style;
@@ -148,7 +148,7 @@ TEST(StyleSheet, FontStyleTable)
     }
 }
 
-TEST(StyleSheet, FontSizeLine)
+TEST(StyleSheetTest, FontSizeLine)
 {
     struct Case {
         int points;
@@ -169,7 +169,7 @@ TEST(StyleSheet, FontSizeLine)
     }
 }
 
-TEST(StyleSheet, ValueLinesFollowTheSettings)
+TEST(StyleSheetTest, ValueLinesFollowTheSettings)
 {
     auto ext = NewObject();
     ext->m_strFontName = _T("Times \"New\" <Roman>");
@@ -189,7 +189,7 @@ TEST(StyleSheet, ValueLinesFollowTheSettings)
     EXPECT_EQ(Line(css, 42), "   padding-left: 42px;");
 }
 
-TEST(StyleSheet, TextColourChangesLines31And51Only)
+TEST(StyleSheetTest, TextColourChangesLines31And51Only)
 {
     auto base = NewObject();
     auto changed = NewObject();
@@ -210,7 +210,7 @@ TEST(StyleSheet, TextColourChangesLines31And51Only)
     EXPECT_EQ(b[50], arrow);
 }
 
-TEST(TextFormat, PointsToPixelsTable)
+TEST(TextFormatTest, PointsToPixelsTable)
 {
     struct Case {
         int from;
@@ -233,7 +233,7 @@ TEST(TextFormat, PointsToPixelsTable)
     EXPECT_EQ(Utf8(PointsToPixels(INT32_MAX)), "12");
 }
 
-TEST(TextFormat, ColorToHexAndIntToString)
+TEST(TextFormatTest, ColorToHexAndIntToString)
 {
     // Red is the lowest byte; the highest byte is not a colour and is dropped.
     struct Colour {
@@ -258,7 +258,7 @@ TEST(TextFormat, ColorToHexAndIntToString)
 
 // The font name stands in a CSS string inside the page's style element: it
 // can end neither.
-TEST(StyleSheet, FontNameIsEscapedForItsString)
+TEST(StyleSheetTest, FontNameIsEscapedForItsString)
 {
     const struct {
         const char* font;

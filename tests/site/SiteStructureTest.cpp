@@ -227,5 +227,4 @@ TEST(SiteStructureDepthTest, MegabytesOfUnclosedTagsAreParsedSearchedAndDestroye
         EXPECT_EQ(FindCurrentPage(doc), nullptr);
         ASSERT_TRUE(doc.Parse(text));
     } // and the destructor deletes it
-    SUCCEED();
 }

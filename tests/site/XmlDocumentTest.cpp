@@ -250,24 +250,11 @@ TEST(XmlDocumentTest, ParseTagClassifiesAndStrips)
     }
 }
 
-// The document's encoder is the markup's: one reference per character, so a
-// character outside the Basic Multilingual Plane is one reference and a lone
-// surrogate U+FFFD.
-TEST(XmlDocumentTest, EncodeEntitiesWritesOneReferencePerCharacter)
+// The document's encoder is the base one (framework/base/EntityEncoding.h),
+// over a text that ends at its zero.
+TEST(XmlDocumentTest, EncodeEntitiesEncodesUpToTheZero)
 {
-    const struct {
-        std::u16string text;
-        const char* expected;
-    } cases[] = {
-        {u"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d\"e'f"},
-        {u"caf\u00e9 \u20ac", "caf&#233; &#8364;"},
-        {u"\U0001F600!", "&#128512;!"},
-        {u"x\xD800y\xDC00", "x&#65533;y&#65533;"},
-        {u"", ""},
-    };
-    for (const auto& c : cases) {
-        const CString text(reinterpret_cast<LPCWSTR>(c.text.c_str()));
-        EXPECT_EQ(WideToUtf8(CXmlDocument::EncodeEntities(text)), c.expected);
-    }
+    const WCHAR withZero[] = {'a', '<', 0, '>', 0};
+    EXPECT_EQ(WideToUtf8(CXmlDocument::EncodeEntities(withZero)), "a&lt;");
     EXPECT_EQ(WideToUtf8(CXmlDocument::EncodeEntities(nullptr)), "");
 }

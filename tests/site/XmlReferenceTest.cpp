@@ -72,6 +72,34 @@ void RefSplit(RefElement& element, const CString& text)
     RefAttributes(element, element.attributes);
 }
 
+enum class RefKind { start, end, empty, skipped };
+
+// A tag's kind and text, the rule read as written: one code unit at a time,
+// the first of its cases that matches applies, and the unit becomes the
+// previous one.
+RefKind RefParseTag(const CString& tag, CString& text)
+{
+    text.Empty();
+    RefKind kind = RefKind::start;
+    WCHAR previous = 0;
+    for (int i = 0; i < tag.GetLength(); ++i) {
+        const WCHAR ch = tag[i];
+        if (previous == '<' && (ch == '!' || ch == '?'))
+            return RefKind::skipped;
+        if (previous == '<' && ch == '/') {
+            kind = RefKind::end;
+        } else if (previous == '/' && ch == '>') {
+            if (!text.IsEmpty())
+                text = text.Left(text.GetLength() - 1);
+            kind = RefKind::empty;
+        } else if (ch != '<' && ch != '>') {
+            text += ch;
+        }
+        previous = ch;
+    }
+    return kind;
+}
+
 void RefParse(RefElement& root, const CString& source)
 {
     RefElement* current = &root;
@@ -89,10 +117,10 @@ void RefParse(RefElement& root, const CString& source)
         } else if (ch == '>') {
             tag += ch;
             CString text;
-            const CXmlDocument::TagKind kind = CXmlDocument::ParseTag(tag, text);
+            const RefKind kind = RefParseTag(tag, text);
             tag.Empty();
             inTag = false;
-            if (kind == CXmlDocument::tagStart || kind == CXmlDocument::tagEmpty) {
+            if (kind == RefKind::start || kind == RefKind::empty) {
                 if (root.name.IsEmpty()) {
                     RefSplit(root, text);
                 } else {
@@ -103,7 +131,7 @@ void RefParse(RefElement& root, const CString& source)
                     current = current->children.back().get();
                 }
             }
-            if ((kind == CXmlDocument::tagEnd || kind == CXmlDocument::tagEmpty) && current->parent)
+            if ((kind == RefKind::end || kind == RefKind::empty) && current->parent)
                 current = current->parent;
         } else if (inTag) {
             tag += ch;
@@ -165,6 +193,42 @@ struct Random {
 };
 
 } // namespace
+
+// The reference's own classification, written out: the usual tags, and the
+// odd ones that the generated texts make (a ">" alone, several "<").
+TEST(XmlReferenceTest, ReferenceClassifiesTagsAsWritten)
+{
+    const struct {
+        const WCHAR* tag;
+        RefKind kind;
+        const WCHAR* text;
+    } cases[] = {
+        {_T("<page name=\"a\">"), RefKind::start,   _T("page name=\"a\"")},
+        {_T("</page>"),            RefKind::end,     _T("page")},
+        {_T("<page/>"),            RefKind::empty,   _T("page")},
+        {_T("<page />"),           RefKind::empty,   _T("page ")},
+        {_T("<!-- x -->"),         RefKind::skipped, _T("")},
+        {_T("<?xml?>"),            RefKind::skipped, _T("")},
+        {_T("</>"),                RefKind::empty,   _T("")},
+        {_T("<>"),                 RefKind::start,   _T("")},
+        {_T(">"),                  RefKind::start,   _T("")},
+        {_T("<<a>"),               RefKind::start,   _T("a")},
+        {_T("<a<b>"),              RefKind::start,   _T("ab")},
+        {_T("<ab</>"),             RefKind::empty,   _T("a")},
+        {_T("</a/>"),              RefKind::empty,   _T("a")},
+        {_T("<//>"),               RefKind::empty,   _T("")},
+        {_T("<a/b>"),              RefKind::start,   _T("a/b")},
+        {_T("<a<!b>"),             RefKind::skipped, _T("")},
+        {_T("<a <?b>"),            RefKind::skipped, _T("")},
+    };
+    for (const auto& c : cases) {
+        CString text = _T("left over");
+        EXPECT_EQ(RefParseTag(c.tag, text), c.kind) << WideToUtf8(CString(c.tag));
+        if (c.kind != RefKind::skipped) {
+            EXPECT_EQ(WideToUtf8(text), WideToUtf8(CString(c.text))) << WideToUtf8(CString(c.tag));
+        }
+    }
+}
 
 TEST(XmlReferenceTest, SameTreesAsTheCharacterByCharacterReading)
 {

@@ -3,6 +3,7 @@
 #include "ExtensionPtr.h"
 #include "MenuTreeDriver.h"
 #include "TestUtil.h"
+#include "TestWindows.h"
 
 #include "ui/HelpFile.h"
 
@@ -33,14 +34,6 @@ TEST(HelpFileTest, OnlyTheModuleFilesOwnEndingBecomesPdf)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HelpFilePath(c.pszModule), c.pszHelp) << CString(c.pszModule).GetString();
-}
-
-std::wstring BesideThisProgram(const wchar_t* pszName)
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    return path.substr(0, path.find_last_of(L'\\') + 1) + pszName;
 }
 
 // Makes open_recorder.exe the program that opens .pdf files while it lives
@@ -95,38 +88,76 @@ private:
     }
 };
 
-// Help on either page opens the PDF beside the module, under its name.
-TEST(HelpFileTest, TheHelpButtonOpensTheDocumentBesideTheModule)
+// Help, or F1 on a control, on either page opens the PDF beside the module,
+// under its name.
+TEST(HelpFileTest, HelpAndF1OpenTheDocumentBesideTheModule)
 {
     PdfRecorder recorder;
     ASSERT_TRUE(recorder.m_bRegistered);
     std::wstring document = BesideThisProgram(L"Tresslin.pdf");
     { std::ofstream(document.c_str()) << "%PDF-1.4\n"; } // the shell opens only what exists
 
-    for (int nPage : {0, 1}) {
-        SCOPED_TRACE(nPage);
-        DeleteFileW(PdfRecorder::OpenedPath().c_str());
-        ExtensionPtr object = NewExtension();
-        GeneralPage page;
-        RunSheet(*object, page, {
-            [&](ModalDriver&) {
-                SendMessageW(page.hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
-                ModalDriver::PressSheetButton(page.hSheet, PSBTN_HELP);
-                return true;
-            },
-            [&](ModalDriver&) {
-                page.PressCancel();
-                return true;
-            },
-        });
-        // The viewer is a process of its own, started by the shell: give it
-        // time on a busy machine.
-        for (int i = 0; i < 300 && PdfRecorder::Opened().empty(); ++i)
-            Sleep(100);
-        EXPECT_EQ(U8(PdfRecorder::Opened().c_str()).CompareNoCase(document.c_str()), 0)
-            << PdfRecorder::Opened();
+    for (bool bF1 : {false, true}) {
+        for (int nPage : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (bF1 ? "F1" : "Help") << " on page " << nPage);
+            DeleteFileW(PdfRecorder::OpenedPath().c_str());
+            ExtensionPtr object = NewExtension();
+            GeneralPage page;
+            RunSheet(*object, page, {
+                [&](ModalDriver&) {
+                    SendMessageW(page.hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
+                    HWND hControl = nPage == 0 ? page.hTree : GetWindow(ModalDriver::CurrentPage(page.hSheet), GW_CHILD);
+                    if (bF1)
+                        PostKey(hControl, VK_F1);
+                    else
+                        ModalDriver::PressSheetButton(page.hSheet, PSBTN_HELP);
+                    return true;
+                },
+                [&](ModalDriver&) {
+                    page.PressCancel();
+                    return true;
+                },
+            });
+            // The viewer is a process of its own, started by the shell: give
+            // it time on a busy machine.
+            for (int i = 0; i < 300 && PdfRecorder::Opened().empty(); ++i)
+                Sleep(100);
+            EXPECT_EQ(U8(PdfRecorder::Opened().c_str()).CompareNoCase(document.c_str()), 0)
+                << PdfRecorder::Opened();
+        }
     }
     DeleteFileW(document.c_str());
+}
+
+// Without the document, Help says where it was looked for, over the sheet.
+TEST(HelpFileTest, AMissingDocumentIsNamedInAMessage)
+{
+    std::wstring document = BesideThisProgram(L"Tresslin.pdf");
+    DeleteFileW(document.c_str());
+    ExtensionPtr object = NewExtension();
+    GeneralPage page;
+    HWND hMessage = nullptr;
+    RunSheet(*object, page, {
+        [&](ModalDriver&) {
+            ModalDriver::PressSheetButton(page.hSheet, PSBTN_HELP);
+            return true;
+        },
+        [&](ModalDriver&) { return (hMessage = ThreadDialogOtherThan(page.hSheet)) != nullptr; },
+        [&](ModalDriver&) {
+            std::wstring text = ModalDriver::StaticTexts(hMessage);
+            EXPECT_NE(CString(text.c_str()).MakeLower().Find(CString(document.c_str()).MakeLower()), -1)
+                << CString(text.c_str()).GetString();
+            EXPECT_NE(text.find(L"not found"), std::wstring::npos);
+            EXPECT_EQ(GetWindow(hMessage, GW_OWNER), page.hSheet);
+            ModalDriver::PostCommand(hMessage, IDOK);
+            return true;
+        },
+        [&](ModalDriver&) { return !IsWindow(hMessage); },
+        [&](ModalDriver&) {
+            page.PressCancel();
+            return true;
+        },
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // closes it, and reads what the tool wrote back.
 #include "ExtensionPtr.h"
 #include "TestUtil.h"
+#include "TestWindows.h"
 
 #include "extension/OrvaneExtension.h"
 
@@ -18,14 +19,6 @@
 #include <string>
 
 namespace {
-
-std::wstring BesideThisProgram(const wchar_t* pszName)
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    return path.substr(0, path.find_last_of(L'\\') + 1) + pszName;
-}
 
 std::wstring TempFile(const wchar_t* pszName)
 {
@@ -58,13 +51,14 @@ Bytes MenuWithUnrecordedFontSize()
 
 class Child {
 public:
-    explicit Child(const std::wstring& commandLine)
+    // In the folder given, or in this program's current folder.
+    explicit Child(const std::wstring& commandLine, const std::wstring& folder = std::wstring())
     {
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
         std::wstring line = commandLine;
-        m_bStarted = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-            &m_info);
+        m_bStarted = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+            folder.empty() ? nullptr : folder.c_str(), &startup, &m_info);
     }
     ~Child()
     {
@@ -284,6 +278,79 @@ TEST(HostEditTest, AnItemAddedAndMovedInTheSheetIsInTheExportedMenu)
     EXPECT_LT(nAdded, nSecond) << json;
     DeleteFileW(path.c_str());
     DeleteFileW(site.c_str());
+}
+
+// The common Open dialog may move the process's current folder. A menu named
+// by a relative path is still written back to the file that was opened, and
+// nothing appears in the folder the dialog was in.
+TEST(HostEditTest, BrowsingToAFileElsewhereWritesTheMenuThatWasOpened)
+{
+    constexpr int kItemText = 142;
+    constexpr int kLinkType = 148;
+    constexpr int kBrowse = 128;
+    constexpr int kFileName = 127;
+    constexpr int kLinkFile = 3;
+    constexpr int kAdd = 5027;
+    constexpr int kOpenFileName = 0x47c; // cmb13, the file name field of the Open dialog
+    std::wstring home = TempFile(L"tresslin-edit-cwd");
+    std::wstring other = TempFile(L"tresslin-edit-cwd-other");
+    CreateDirectoryW(home.c_str(), nullptr);
+    CreateDirectoryW(other.c_str(), nullptr);
+    std::wstring menuPath = home + L"\\cwd.bin";
+    std::wstring stray = other + L"\\cwd.bin";
+    std::wstring linked = other + L"\\doc.html";
+    DeleteFileW(stray.c_str());
+    WriteBytes(linked, Bytes{'<', 'p', '>'});
+    ExtensionPtr menu = NewExtension();
+    menu->m_arrItems.SetSize(1);
+    menu->m_arrItems[0].m_strText = _T("First");
+    WriteBytes(menuPath, Store(*menu));
+
+    Child child(L"\"" + BesideThisProgram(L"tresslin.exe") + L"\" edit cwd.bin", home);
+    ASSERT_TRUE(child.m_bStarted);
+    HWND hSheet = child.WaitForSheet();
+    ASSERT_NE(hSheet, nullptr);
+    HWND hPage = reinterpret_cast<HWND>(SendMessageW(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hTree = GetDlgItem(hPage, 345);
+    TreeView_SelectItem(hTree, TreeView_GetRoot(hTree));
+    PostMessageW(hPage, WM_COMMAND, MAKEWPARAM(kAdd, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hPage, kAdd)));
+
+    HWND hDialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (hDialog = FindDialogWith(child.m_info.dwProcessId, kItemText)) != nullptr; }));
+    HWND hLinkType = GetDlgItem(hDialog, kLinkType);
+    SendMessageW(hLinkType, CB_SETCURSEL, kLinkFile, 0);
+    SendMessageW(hDialog, WM_COMMAND, MAKEWPARAM(kLinkType, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hLinkType));
+    PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(kBrowse, BN_CLICKED),
+        reinterpret_cast<LPARAM>(GetDlgItem(hDialog, kBrowse)));
+
+    HWND hOpen = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (hOpen = FindDialogWith(child.m_info.dwProcessId, kOpenFileName)) != nullptr; }));
+    // Into the other folder first, as a user goes there (sent: the dialog
+    // stays open), then the file in it.
+    SetWindowTextW(GetDlgItem(hOpen, kOpenFileName), other.c_str());
+    DWORD_PTR nIgnored = 0;
+    SendMessageTimeoutW(hOpen, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 10000, &nIgnored);
+    ASSERT_TRUE(IsWindow(hOpen));
+    SetWindowTextW(GetDlgItem(hOpen, kOpenFileName), L"doc.html");
+    PostMessageW(hOpen, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(hOpen); }));
+    wchar_t chosen[MAX_PATH] = {};
+    GetDlgItemTextW(hDialog, kFileName, chosen, MAX_PATH);
+    EXPECT_EQ(_wcsicmp(chosen, linked.c_str()), 0) << chosen;
+    PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(hDialog); }));
+    PostMessageW(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(child.Wait(), 0);
+
+    ExtensionPtr after = NewExtension();
+    Load(ReadBytes(menuPath), *after);
+    EXPECT_EQ(after->m_arrItems.GetSize(), 2);
+    EXPECT_EQ(GetFileAttributesW(stray.c_str()), INVALID_FILE_ATTRIBUTES) << "the menu went to the dialog's folder";
+    DeleteFileW(menuPath.c_str());
+    DeleteFileW(stray.c_str());
+    DeleteFileW(linked.c_str());
+    RemoveDirectoryW(home.c_str());
+    RemoveDirectoryW(other.c_str());
 }
 
 TEST(HostEditTest, AMissingMenuIsBadInputAndShowsNoSheet)

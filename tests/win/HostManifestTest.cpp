@@ -21,6 +21,12 @@ TEST(HostManifestTest, TheHostToolCarriesTheCommonControlsManifest)
     auto* pText = static_cast<const char*>(LockResource(LoadResource(hHost, hResource)));
     std::string manifest(pText, SizeofResource(hHost, hResource));
     EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    // Per-monitor aware (v2), as a desktop host is: the windows are drawn at
+    // their monitor's resolution rather than stretched from 96 dots per inch.
+    EXPECT_NE(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2"),
+        std::string::npos);
+    // The icon that Explorer and the installed programs list show for it.
+    EXPECT_NE(FindResourceW(hHost, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr); // RT_GROUP_ICON
     FreeLibrary(hHost);
 }
 

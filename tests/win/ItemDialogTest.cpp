@@ -377,44 +377,71 @@ TEST(ItemDialogTest, ArrowKeysOnTheClosedLinkTypeListKeepTheFocusThere)
     EXPECT_EQ(after.m_strURL, _T("mailto:"));
 }
 
-// A type chosen in the dropped list, by a click or by Enter, sends the focus
-// to the link field, with the caret after the text the type put there.
-TEST(ItemDialogTest, AChoiceInTheDroppedLinkTypeListMovesTheFocusAndTypingFollowsTheScheme)
+// The URL field reached from the link-type list as a user reaches it: a type
+// chosen in the dropped list by a click or by Enter sends the focus there;
+// Tab and the label's access key go there from the closed list. Every way,
+// the caret stands after the scheme the type proposed, and typing goes on
+// from there rather than replacing it.
+TEST(ItemDialogTest, TheUrlFieldReachedByAnyWayKeepsTheProposedSchemeForTyping)
 {
+    enum class How { Click, Enter, Tab, AccessKey };
     struct Case {
         const char* pszHow;
+        How how;
         const wchar_t* pszBefore;
-        bool bClick;
         int nRow;
+        wchar_t chAccessKey;
         const wchar_t* pszTyped;
         const wchar_t* pszURL;
     };
     const Case cases[] = {
-        {"click", L"mailto:a@b", true,  0, L"example.com",    L"http://example.com"},
-        {"Enter", L"mailto:a@b", false, 0, L"example.com",    L"http://example.com"},
-        {"click", L"http://a",   true,  2, L"me@example.com", L"mailto:me@example.com"},
+        {"click", How::Click,     L"mailto:a@b", 0, 0,    L"example.com",       L"http://example.com"},
+        {"Enter", How::Enter,     L"mailto:a@b", 0, 0,    L"example.com",       L"http://example.com"},
+        {"click", How::Click,     L"http://a",   2, 0,    L"me@example.com",    L"mailto:me@example.com"},
+        {"Tab",   How::Tab,       L"mailto:a@b", 0, 0,    L"www.example.com/x", L"http://www.example.com/x"},
+        {"Alt+U", How::AccessKey, L"mailto:a@b", 0, L'u', L"www.example.com/x", L"http://www.example.com/x"},
+        {"Tab",   How::Tab,       L"http://a",   2, 0,    L"me@example.com",    L"mailto:me@example.com"},
+        {"Alt+O", How::AccessKey, L"http://a",   2, L'o', L"me@example.com",    L"mailto:me@example.com"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pszHow << ", row " << c.nRow);
-        HWND hLinkType = nullptr;
         CMenuItem after = RunItemDialogSteps(Item(c.pszBefore), false, {
             [&](ModalDriver&, HWND hDialog) {
-                hLinkType = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
+                HWND hLinkType = GetDlgItem(hDialog, IDC_ITEM_LINK_TYPE);
                 FocusControl(hDialog, hLinkType);
-                SendMessageW(hLinkType, CB_SHOWDROPDOWN, TRUE, 0);
-                if (c.bClick) {
+                switch (c.how) {
+                case How::Click:
+                    SendMessageW(hLinkType, CB_SHOWDROPDOWN, TRUE, 0);
                     ClickDroppedRow(hDialog, c.nRow);
-                } else {
+                    break;
+                case How::Enter:
+                    SendMessageW(hLinkType, CB_SHOWDROPDOWN, TRUE, 0);
                     PostKey(hLinkType, VK_UP); // from the e-mail address to the web address
                     PostKey(hLinkType, VK_UP);
                     PostKey(hLinkType, VK_RETURN);
+                    break;
+                case How::Tab:
+                    Pick(hDialog, IDC_ITEM_LINK_TYPE, c.nRow);
+                    PostKey(hLinkType, VK_TAB);
+                    break;
+                case How::AccessKey:
+                    Pick(hDialog, IDC_ITEM_LINK_TYPE, c.nRow);
+                    PostAltLetter(hLinkType, c.chAccessKey);
+                    break;
                 }
                 return true;
             },
             [&](ModalDriver& d, HWND hDialog) {
-                if (!IsChild(GetDlgItem(hDialog, IDC_ITEM_URL), d.LastFocus()))
+                HWND hURL = GetDlgItem(hDialog, IDC_ITEM_URL);
+                if (!IsChild(hURL, d.LastFocus()))
                     return false;
                 EXPECT_EQ(Selection(hDialog, IDC_ITEM_LINK_TYPE), c.nRow);
+                DWORD dwStart = 0;
+                DWORD dwEnd = 0;
+                SendMessageW(hURL, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+                int nScheme = static_cast<int>(ItemText(hDialog, IDC_ITEM_URL).size());
+                EXPECT_EQ(static_cast<int>(dwStart), nScheme);
+                EXPECT_EQ(static_cast<int>(dwEnd), nScheme);
                 PostChars(d.LastFocus(), c.pszTyped);
                 return true;
             },
@@ -422,6 +449,31 @@ TEST(ItemDialogTest, AChoiceInTheDroppedLinkTypeListMovesTheFocusAndTypingFollow
                 EXPECT_EQ(ItemText(hDialog, IDC_ITEM_URL), c.pszURL);
                 return true;
             },
+        });
+        EXPECT_EQ(after.m_strURL, c.pszURL);
+    }
+}
+
+// An external web address typed without a scheme would be a page of the
+// site: OK gives it "http://". Paths, bookmarks, queries and addresses with
+// a scheme stay as typed.
+TEST(ItemDialogTest, AWebAddressWithoutASchemeGetsHttpOnOk)
+{
+    struct Case {
+        const wchar_t* pszTyped;
+        const wchar_t* pszURL;
+    };
+    const Case cases[] = {
+        {L"www.example.com/x", L"http://www.example.com/x"},
+        {L"https://example.com", L"https://example.com"},
+        {L"/docs/a.html",        L"/docs/a.html"},
+        {L"#top",                L"#top"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.pszTyped).GetString());
+        CMenuItem after = RunItemDialog(Item(L"mailto:a@b"), false, [&](HWND hDialog) {
+            Pick(hDialog, IDC_ITEM_LINK_TYPE, 0);
+            ModalDriver::SetText(hDialog, IDC_ITEM_URL, c.pszTyped);
         });
         EXPECT_EQ(after.m_strURL, c.pszURL);
     }

@@ -242,3 +242,44 @@ POINT WindowCentre(HWND hWnd)
     GetWindowRect(hWnd, &rect);
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
+
+POINT NodePoint(HWND hTree, HTREEITEM hItem)
+{
+    RECT rect = {};
+    TreeView_GetItemRect(hTree, hItem, &rect, TRUE);
+    return POINT{rect.left + 3, (rect.top + rect.bottom) / 2};
+}
+
+// Raises the sheet above every window, in the screen's bottom right corner
+// where other tests' windows seldom go, and waits until the tree is what the
+// screen shows at the point (client coordinates of the tree).
+ModalDriver::Step RaiseSheetOver(const GeneralPage& page, std::function<POINT()> where)
+{
+    return [&page, where](ModalDriver&) {
+        RECT sheet = {};
+        GetWindowRect(page.hSheet, &sheet);
+        int x = GetSystemMetrics(SM_CXSCREEN) - (sheet.right - sheet.left);
+        int y = GetSystemMetrics(SM_CYSCREEN) - (sheet.bottom - sheet.top);
+        SetWindowPos(page.hSheet, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        POINT point = where();
+        ClientToScreen(page.hTree, &point);
+        return WindowFromPoint(point) == page.hTree;
+    };
+}
+
+// Starts a drag of the node.
+void PressAndMove(HWND hTree, POINT at)
+{
+    PostMessageW(hTree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x + 12, at.y + 12));
+    SendMessageW(hTree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+}
+
+// The move over a point of the tree (its client coordinates) and the release
+// there, as the page that holds the capture receives them.
+void MoveAndRelease(const GeneralPage& page, POINT inTree)
+{
+    POINT inPage = inTree;
+    MapWindowPoints(page.hTree, page.hPage, &inPage, 1);
+    SendMessageW(page.hPage, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inPage.x, inPage.y));
+    SendMessageW(page.hPage, WM_LBUTTONUP, 0, MAKELPARAM(inPage.x, inPage.y));
+}

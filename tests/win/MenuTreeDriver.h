@@ -16,6 +16,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <functional>
 #include <string>
 
 // The short form of a menu, and a menu from it (every item's m_strTextCopy is
@@ -52,6 +53,18 @@ void FocusControl(HWND hDialog, HWND hControl);
 void PostClick(HWND hWnd, POINT point);
 // The middle of a window's rectangle on the screen.
 POINT WindowCentre(HWND hWnd);
+
+// A drag in the tree, as the tree sees a user's: PressAndMove posts a move
+// with the button down and sends the press, so the tree's drag detection
+// starts the drag; MoveAndRelease gives the page, which holds the capture,
+// the move over a point of the tree and the release there. The page looks
+// up the window under the cursor: RaiseSheetOver first keeps the sheet above
+// every window until the tree is what the screen shows at the point.
+struct GeneralPage;
+POINT NodePoint(HWND hTree, HTREEITEM hItem);
+ModalDriver::Step RaiseSheetOver(const GeneralPage& page, std::function<POINT()> where);
+void PressAndMove(HWND hTree, POINT at);
+void MoveAndRelease(const GeneralPage& page, POINT inTree);
 
 // The General page of the sheet that Properties shows.
 struct GeneralPage {

@@ -124,6 +124,19 @@ std::wstring ModalDriver::Text(HWND hWnd)
     return text;
 }
 
+RECT ModalDriver::TextRect(HWND hControl, UINT nFormat)
+{
+    std::wstring text = Text(hControl);
+    RECT rect = {};
+    GetClientRect(hControl, &rect);
+    HDC hDC = GetDC(hControl);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageW(hControl, WM_GETFONT, 0, 0)));
+    DrawTextW(hDC, text.c_str(), -1, &rect, nFormat | DT_CALCRECT);
+    SelectObject(hDC, hOld);
+    ReleaseDC(hControl, hDC);
+    return rect;
+}
+
 std::wstring ModalDriver::StaticTexts(HWND hDialog)
 {
     std::wstring texts;

@@ -55,6 +55,11 @@ public:
     // The texts of a dialog's static controls, joined by "\n" (a message box's
     // message among them).
     static std::wstring StaticTexts(HWND hDialog);
+    // The rectangle a control's own text takes in its own font, measured
+    // from its client rectangle's corner with DrawText's nFormat and
+    // DT_CALCRECT (DT_SINGLELINE: one line; DT_WORDBREAK: wrapped to the
+    // client's width).
+    static RECT TextRect(HWND hControl, UINT nFormat);
     static bool IsPropertySheet(HWND hWnd);
     // The sheet's current page, or null.
     static HWND CurrentPage(HWND hSheet);

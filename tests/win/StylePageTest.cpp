@@ -188,16 +188,10 @@ TEST(StylePageTest, EveryLabelFitsOnOneLine)
                 if (std::wstring(name) != L"Static" || text.empty())
                     continue;
                 ++nLabels;
-                HDC hDC = GetDC(hChild);
-                HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageW(hChild, WM_GETFONT, 0, 0)));
                 RECT client = {};
                 GetClientRect(hChild, &client);
-                RECT one = client;
-                DrawTextW(hDC, text.c_str(), -1, &one, DT_CALCRECT | DT_SINGLELINE);
-                RECT wrapped = client;
-                DrawTextW(hDC, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK);
-                SelectObject(hDC, hOld);
-                ReleaseDC(hChild, hDC);
+                RECT one = ModalDriver::TextRect(hChild, DT_SINGLELINE);
+                RECT wrapped = ModalDriver::TextRect(hChild, DT_WORDBREAK);
                 EXPECT_EQ(wrapped.bottom - wrapped.top, one.bottom - one.top)
                     << CString(text.c_str()).GetString() << " needs " << (one.right - one.left) << " of "
                     << (client.right - client.left) << " pixels";

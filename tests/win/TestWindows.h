@@ -1,11 +1,21 @@
 // Handles the Windows tests own: the module loaded by path, and a top-level
-// window standing for the host's main window. Each owns its handle alone and
+// window standing for the host's main window; and where the programs beside
+// a test are. Each owns its handle alone and
 // releases it when it goes.
 #pragma once
 
 #include "framework/win/Win.h"
 
 #include <string>
+
+// The path of a file in the test program's folder.
+inline std::wstring BesideThisProgram(const wchar_t* pszName)
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    return path.substr(0, path.find_last_of(L'\\') + 1) + pszName;
+}
 
 // The module beside the test program (Tresslin.orx64), loaded for its
 // exports or its resources: once loaded, its icons and dialogs are found
@@ -27,13 +37,7 @@ public:
         return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(m_hModule, pszName)));
     }
 
-    static std::wstring Path()
-    {
-        wchar_t self[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring path(self);
-        return path.substr(0, path.find_last_of(L'\\') + 1) + L"Tresslin.orx64";
-    }
+    static std::wstring Path() { return BesideThisProgram(L"Tresslin.orx64"); }
 
     HMODULE m_hModule;
 };

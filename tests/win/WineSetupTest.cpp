@@ -3,6 +3,8 @@
 // use, and that a crashing program ends with a failing status (which is what
 // lets ctest see a crash at all). When one of these breaks, this says so by
 // name instead of letting drawing tests fail in ways that point elsewhere.
+#include "TestWindows.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -81,13 +83,6 @@ TEST_F(WineSetupTest, ArialMeasuresAsOnWindows)
     EXPECT_EQ(size.cy, 15);
 }
 
-// Run only as the child of the next test.
-TEST_F(WineSetupTest, DISABLED_CrashHere)
-{
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-}
-
 TEST_F(WineSetupTest, CrashEndsWithTheFaultAsStatusAndNoDebugger)
 {
     // Wine's automatic debugger prints a backtrace into the crashed
@@ -95,10 +90,8 @@ TEST_F(WineSetupTest, CrashEndsWithTheFaultAsStatusAndNoDebugger)
     // from outside Wine, such a crash ended with status 0 about one time in
     // four, and ctest counted the test as passed. So the prefix has no
     // debugger, and the status is the fault's own.
-    wchar_t self[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    std::wstring commandLine = std::wstring(L"\"") + self +
-        L"\" --gtest_filter=WineSetupTest.DISABLED_CrashHere --gtest_also_run_disabled_tests";
+    const std::wstring program = BesideThisProgram(L"crash_here.exe");
+    std::wstring commandLine = L"\"" + program + L"\"";
 
     wchar_t folder[MAX_PATH], outputPath[MAX_PATH];
     ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
@@ -117,7 +110,7 @@ TEST_F(WineSetupTest, CrashEndsWithTheFaultAsStatusAndNoDebugger)
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION child {};
-    ASSERT_TRUE(CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
         nullptr, &startup, &child));
     CloseHandle(output);
     EXPECT_EQ(WaitForSingleObject(child.hProcess, 60000), WAIT_OBJECT_0);
@@ -138,8 +131,7 @@ TEST_F(WineSetupTest, CrashEndsWithTheFaultAsStatusAndNoDebugger)
     DeleteFileW(outputPath);
 
     EXPECT_EQ(status, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
-    EXPECT_NE(text.find("[ RUN      ] WineSetupTest.DISABLED_CrashHere"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("crash_here: writing through a null pointer"), std::string::npos) << text;
     EXPECT_EQ(text.find("Backtrace:"), std::string::npos) << text;
 }
 

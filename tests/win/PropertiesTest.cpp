@@ -86,6 +86,34 @@ ModalDriver::Step WaitForSheet(HWND& hSheet)
     };
 }
 
+// A sheet without an owner window opens in the middle of the screen's work
+// area, not in its top-left corner.
+TEST(PropertiesTest, WithoutAnOwnerTheSheetOpensCentredOnTheScreen)
+{
+    ExtensionPtr object = NewExtension();
+    HWND hSheet = nullptr;
+    ModalDriver driver({
+        WaitForSheet(hSheet),
+        [&](ModalDriver&) {
+            EXPECT_EQ(GetWindow(hSheet, GW_OWNER), nullptr);
+            RECT rect = {};
+            GetWindowRect(hSheet, &rect);
+            MONITORINFO monitor = {};
+            monitor.cbSize = sizeof(monitor);
+            GetMonitorInfoW(MonitorFromWindow(hSheet, MONITOR_DEFAULTTOPRIMARY), &monitor);
+            const RECT& area = monitor.rcWork;
+            EXPECT_NEAR((rect.left + rect.right) / 2, (area.left + area.right) / 2, 1);
+            EXPECT_NEAR((rect.top + rect.bottom) / 2, (area.top + area.bottom) / 2, 1);
+            EXPECT_GT(rect.left, area.left);
+            EXPECT_GT(rect.top, area.top);
+            ModalDriver::PressSheetButton(hSheet, PSBTN_CANCEL);
+            return true;
+        },
+    });
+    object->Properties(nullptr);
+    EXPECT_TRUE(driver.Finished());
+}
+
 TEST(PropertiesTest, ShowsTheSheetOverTheHostWithItsTwoPages)
 {
     ExtensionPtr object = NewExtension();

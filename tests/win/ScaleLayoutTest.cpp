@@ -1,0 +1,207 @@
+// Every window of the editor at the display's resolution: each control inside
+// its parent, no two controls over each other, every label's text on one
+// line within its control's height, the icon list's rows at least as tall as their
+// text, the trees' pictures at the size for the resolution. tests/win/
+// scale-check.sh runs these at 96, 144 and 192 dots per inch (each in a Wine
+// prefix of its own set to that resolution); TRESSLIN_EXPECTED_DPI says which,
+// so that a prefix that did not take the setting fails rather than passes.
+#include "ExtensionPtr.h"
+#include "MenuTreeDriver.h"
+
+#include "framework/base/Convert.h"
+#include "ui/AddChildItemDlgIds.h"
+#include "ui/SelectPageDlgIds.h"
+#include "ui/StylePageIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t* const kSite =
+    L"<site><folder name=\"Blog\"><page name=\"news\" url=\"./news.html\"><bookmark name=\"latest\"/></page></folder>"
+    L"<page name=\"index\" url=\"./index.html\" current_page=\"true\"/></site>";
+
+int ScreenDpi()
+{
+    HDC hScreen = GetDC(nullptr);
+    int nDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+    ReleaseDC(nullptr, hScreen);
+    return nDpi;
+}
+
+std::wstring ClassOf(HWND hWnd)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(hWnd, name, 32);
+    return name;
+}
+
+bool IsGroupBox(HWND hWnd)
+{
+    return ClassOf(hWnd) == L"Button" && (GetWindowLongW(hWnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+std::string Name(HWND hWnd)
+{
+    return WideToUtf8(CString((ClassOf(hWnd) + L" " + std::to_wstring(GetDlgCtrlID(hWnd)) + L" \"" +
+                               ModalDriver::Text(hWnd) + L"\"").c_str()));
+}
+
+// The visible controls of a dialog or page: inside it, none over another
+// (a group box holds others and is left out), every label on one line.
+void CheckLayout(HWND hDialog, const char* pszWhat)
+{
+    SCOPED_TRACE(testing::Message() << pszWhat << " at " << ScreenDpi() << " dpi");
+    RECT client = {};
+    GetClientRect(hDialog, &client);
+    std::vector<std::pair<HWND, RECT>> controls;
+    for (HWND hChild = GetWindow(hDialog, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(hChild))
+            continue;
+        RECT rect = {};
+        GetWindowRect(hChild, &rect);
+        MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_TRUE(rect.left >= client.left && rect.top >= client.top && rect.right <= client.right &&
+                    rect.bottom <= client.bottom)
+            << Name(hChild) << " (" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom
+            << ") leaves the client area " << client.right << " x " << client.bottom;
+        // A spin button stands on its field's edge, by design, and the
+        // size grip in the corner of a resizable dialog over what is there.
+        bool bSpin = ClassOf(hChild) == L"msctls_updown32";
+        bool bGrip = ClassOf(hChild) == L"ScrollBar" && (GetWindowLongW(hChild, GWL_STYLE) & SBS_SIZEGRIP);
+        if (!IsGroupBox(hChild) && !bSpin && !bGrip)
+            controls.push_back({hChild, rect});
+        if (bSpin) {
+            // Sized from the resolution: as tall as its field, and wide
+            // enough for arrows at that scale.
+            HWND hBuddy = reinterpret_cast<HWND>(SendMessageW(hChild, UDM_GETBUDDY, 0, 0));
+            RECT buddy = {};
+            GetWindowRect(hBuddy, &buddy);
+            EXPECT_GE(rect.right - rect.left, MulDiv(16, ScreenDpi(), 96)) << Name(hChild);
+            EXPECT_EQ(rect.bottom - rect.top, buddy.bottom - buddy.top) << Name(hChild);
+        }
+
+        std::wstring text = ModalDriver::Text(hChild);
+        if (ClassOf(hChild) != L"Static" || text.empty())
+            continue;
+        // As the Style page's label test: the text needs no second line,
+        // and its one line is within the label's height.
+        RECT label = {};
+        GetClientRect(hChild, &label);
+        RECT one = ModalDriver::TextRect(hChild, DT_SINGLELINE);
+        RECT wrapped = ModalDriver::TextRect(hChild, DT_WORDBREAK);
+        EXPECT_EQ(wrapped.bottom - wrapped.top, one.bottom - one.top)
+            << Name(hChild) << " needs " << (one.right - one.left) << " of " << (label.right - label.left) << " pixels";
+        EXPECT_LE(one.bottom - one.top, label.bottom - label.top) << Name(hChild);
+    }
+    EXPECT_GT(controls.size(), 2u);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT overlap = {};
+            EXPECT_FALSE(IntersectRect(&overlap, &controls[i].second, &controls[j].second))
+                << Name(controls[i].first) << " and " << Name(controls[j].first) << " overlap";
+        }
+    }
+}
+
+void CheckTreeImages(HWND hTree)
+{
+    int nDpi = ScreenDpi();
+    int nExpected = nDpi >= 192 ? 32 : nDpi >= 144 ? 24 : 16;
+    int cx = 0;
+    int cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(TreeView_GetImageList(hTree, TVSIL_NORMAL), &cx, &cy));
+    EXPECT_EQ(cx, nExpected);
+    EXPECT_EQ(cy, nExpected);
+}
+
+TEST(ScaleLayoutTest, TheDisplayHasTheResolutionAsked)
+{
+    const char* pszExpected = std::getenv("TRESSLIN_EXPECTED_DPI");
+    if (!pszExpected)
+        GTEST_SKIP() << "run by scale-check.sh with a resolution of its own";
+    EXPECT_EQ(ScreenDpi(), std::atoi(pszExpected));
+}
+
+TEST(ScaleLayoutTest, EveryDialogKeepsItsControlsApartAndInside)
+{
+    ExtensionPtr object = NewExtension();
+    object->SetSiteStructure(kSite);
+    GeneralPage page;
+    HWND hItem = nullptr;
+    HWND hPicker = nullptr;
+    RunSheet(*object, page, {
+        [&](ModalDriver&) {
+            CheckLayout(page.hPage, "General page");
+            CheckTreeImages(page.hTree);
+            SendMessageW(page.hSheet, PSM_SETCURSEL, 1, 0);
+            HWND hStyle = ModalDriver::CurrentPage(page.hSheet);
+            CheckLayout(hStyle, "Style page");
+            // The colour popup's fourteen columns of cells grow with the
+            // resolution (18 pixels each at 96 dots per inch).
+            HWND hColour = GetDlgItem(hStyle, IDC_STYLE_BACKGROUND);
+            SendMessageW(hStyle, WM_COMMAND, MAKEWPARAM(IDC_STYLE_BACKGROUND, BN_CLICKED),
+                reinterpret_cast<LPARAM>(hColour));
+            HWND hPopup = GetCapture();
+            EXPECT_NE(hPopup, nullptr);
+            if (hPopup) {
+                RECT popup = {};
+                GetClientRect(hPopup, &popup);
+                EXPECT_GE(popup.right, 14 * MulDiv(18, ScreenDpi(), 96)) << "the colour popup's cells";
+                SendMessageW(hPopup, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+            SendMessageW(page.hSheet, PSM_SETCURSEL, 0, 0);
+            page.Select(L"");
+            page.Press(IDC_MENU_ADD);
+            return true;
+        },
+        [&](ModalDriver&) { return (hItem = ThreadDialogWith(IDC_ITEM_TEXT)) != nullptr; },
+        [&](ModalDriver&) {
+            CheckLayout(hItem, "item dialog, page link");
+            HWND hIcons = GetDlgItem(hItem, IDC_ITEM_ICON);
+            HDC hDC = GetDC(hIcons);
+            HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageW(hIcons, WM_GETFONT, 0, 0)));
+            TEXTMETRICW metrics = {};
+            GetTextMetricsW(hDC, &metrics);
+            SelectObject(hDC, hOld);
+            ReleaseDC(hIcons, hDC);
+            EXPECT_GE(SendMessageW(hIcons, CB_GETITEMHEIGHT, 0, 0), metrics.tmHeight) << "the icon list's rows";
+            EXPECT_GE(SendMessageW(hIcons, CB_GETITEMHEIGHT, 0, 0), MulDiv(18, ScreenDpi(), 96));
+            HWND hLinkType = GetDlgItem(hItem, IDC_ITEM_LINK_TYPE);
+            for (int nType : {0, 3}) {
+                SendMessageW(hLinkType, CB_SETCURSEL, static_cast<WPARAM>(nType), 0);
+                SendMessageW(hItem, WM_COMMAND, MAKEWPARAM(IDC_ITEM_LINK_TYPE, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(hLinkType));
+                CheckLayout(hItem, nType == 0 ? "item dialog, web address" : "item dialog, file");
+            }
+            SendMessageW(hLinkType, CB_SETCURSEL, 1, 0);
+            SendMessageW(hItem, WM_COMMAND, MAKEWPARAM(IDC_ITEM_LINK_TYPE, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(hLinkType));
+            ModalDriver::PostCommand(hItem, IDC_ITEM_SELECT_PAGE);
+            return true;
+        },
+        [&](ModalDriver&) { return (hPicker = ThreadDialogWith(IDC_PAGE_TREE)) != nullptr; },
+        [&](ModalDriver&) {
+            CheckLayout(hPicker, "page picker");
+            CheckTreeImages(GetDlgItem(hPicker, IDC_PAGE_TREE));
+            ModalDriver::PostCommand(hPicker, IDCANCEL);
+            return true;
+        },
+        [&](ModalDriver&) { return !IsWindow(hPicker); },
+        [&](ModalDriver&) {
+            ModalDriver::PostCommand(hItem, IDCANCEL);
+            return true;
+        },
+        [&](ModalDriver&) { return !IsWindow(hItem); },
+        [&](ModalDriver&) {
+            page.PressCancel();
+            return true;
+        },
+    });
+}
+
+} // namespace
