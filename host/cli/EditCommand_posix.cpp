@@ -1,8 +1,14 @@
+// edit MENU where the module has no property sheet: the browser editor only.
 #include "host/cli/EditCommand.h"
 
 #include "host/files/HostError.h"
 
-void RunEdit(const Invocation&, std::string&)
+bool HasPropertySheet()
 {
-    throw UsageError("edit: runs only on Windows, where the module has its property sheet");
+    return false;
+}
+
+void RunSheetEdit(const Invocation&, std::string&)
+{
+    throw UsageError("edit: the property sheet runs only on Windows");
 }

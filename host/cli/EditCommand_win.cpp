@@ -1,4 +1,4 @@
-// edit on Windows. The tool plays the desktop host: an application object
+// edit on Windows: the property sheet. The tool plays the desktop host: an application object
 // with a registry key of its own (the module keeps its address history and
 // page-picker state under it), OLE for the clipboard, and a main window that
 // owns the sheet.
@@ -33,7 +33,12 @@ std::string AbsoluteMenuPath(const std::string& strPath)
 
 } // namespace
 
-void RunEdit(const Invocation& invocation, std::string& strStdout)
+bool HasPropertySheet()
+{
+    return true;
+}
+
+void RunSheetEdit(const Invocation& invocation, std::string& strStdout)
 {
     const std::string strPath = AbsoluteMenuPath(invocation.positionals[0]);
     CheckHostOptions(invocation);

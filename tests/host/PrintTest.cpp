@@ -130,8 +130,10 @@ TEST_F(HostToolTest, UsageErrors)
         {{"publish", "menu.bin", "--out", "site", "--name", "my menu"},
          "tresslin: --name: \"my menu\" is not a letter followed by letters, digits, _ and -"},
 #ifndef _WIN32
-        // On Windows edit runs the sheet (tests/win/HostEditTest.cpp).
-        {{"edit", "menu.bin"}, "tresslin: edit: runs only on Windows, where the module has its property sheet"},
+        // On Windows edit runs the sheet (tests/win/HostEditTest.cpp); the
+        // browser editor's server is tested from the browser tests.
+        {{"edit", "-"}, "tresslin: edit: the browser editor saves into a file; name one instead of \"-\""},
+        {{"edit", "menu.bin", "--port", "0"}, "tresslin: --port: 0 is not a port from 1 to 65535"},
 #endif
     };
     for (const auto& c : cases) {
