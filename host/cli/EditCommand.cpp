@@ -10,7 +10,7 @@ void RunEdit(const Invocation& invocation, std::string& strStdout)
 {
     if (invocation.Has("--web") || !HasPropertySheet())
         return RunWebEdit(invocation);
-    for (const char* pszOption : {"--port", "--no-open", "--accessible"}) {
+    for (const char* pszOption : {"--port", "--no-open", "--accessible", "--lean"}) {
         if (invocation.Has(pszOption))
             throw UsageError(std::string(pszOption) + ": only with the browser editor (--web)");
     }
@@ -24,6 +24,7 @@ std::vector<OptionInfo> EditOptions()
         {"--port", "N", "the browser editor's port (default: a free one)"},
         {"--no-open", nullptr, "prints the browser editor's address without opening a browser"},
         {"--accessible", nullptr, "the browser editor's preview as publish --accessible writes it"},
+        {"--lean", nullptr, "the browser editor's preview as publish --lean writes it"},
     };
     std::vector<OptionInfo> shared = HostOptions();
     options.insert(options.end(), shared.begin(), shared.end());

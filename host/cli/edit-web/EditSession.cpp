@@ -89,6 +89,7 @@ void EditSession::PublishPreview(const std::string& strCurrent)
     AccessibleSettings accessible{m_settings.bAccessible, "Menu", strCurrent};
     PublishSettings settings{m_previewFolder, "tresslin1", {}, Resources::Default(), accessible};
     settings.strMenuName = kEditorSource;
+    settings.bLean = m_settings.bLean;
     Publish(m_module, *object, settings);
     // Only what the publish wrote is served, by its name: no path of a
     // request ever reaches the file system.

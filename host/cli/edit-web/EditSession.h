@@ -18,6 +18,7 @@
 struct EditSettings {
     Invocation invocation; // the command's: the menu file and the host options
     bool bAccessible = false;
+    bool bLean = false;
 };
 
 class EditSession {

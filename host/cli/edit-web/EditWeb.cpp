@@ -23,6 +23,6 @@ void RunWebEdit(const Invocation& invocation)
     std::unique_ptr<Module> module = LoadModule(invocation);
     std::unique_ptr<EditLock> lock = LockForEditing(PathFromUtf8(strPath), SourceName(strPath));
     PreviewFolder preview;
-    EditSession session(*module, EditSettings{invocation, invocation.Has("--accessible")}, preview.Path());
+    EditSession session(*module, EditSettings{invocation, invocation.Has("--accessible"), invocation.Has("--lean")}, preview.Path());
     ServeEditor(session, server);
 }
