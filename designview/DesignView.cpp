@@ -120,6 +120,69 @@ LOGFONTW DesignIconFont(LONG lHeight)
     return lf;
 }
 
+namespace {
+
+// What every item's box shares: the text's height and the paddings, in 64
+// bits (see DrawDesignView).
+struct ItemMetrics {
+    int nTextHeight;
+    int64_t nPaddingLeft;
+    int64_t nPaddingTop;
+    int64_t nItemHeight;
+};
+
+// One top-level item at y: its box, its arrow when it has sub-items, its
+// text and its icon.
+void DrawItem(CDC& dc, const CMenuItem& item, const RECT& rc, int64_t y, const ItemMetrics& m,
+              const CMenuSettings& settings, CFont& iconFont)
+{
+    const RECT box{rc.left, ClampToInt(y), rc.right, ClampToInt(y + m.nItemHeight)};
+
+    dc.SetTextColor(settings.m_clrText);
+    CPen pen;
+    pen.CreatePen(PS_INSIDEFRAME, 1, settings.m_clrBackground);
+    CBrush brush;
+    brush.CreateSolidBrush(settings.m_clrBackground);
+    {
+        CSelection penSelection(dc, pen);
+        if (settings.m_clrBackground == kNoBackground) {
+            CSelection brushSelection(dc, NULL_BRUSH);
+            dc.Rectangle(&box);
+        } else {
+            CSelection brushSelection(dc, brush);
+            dc.Rectangle(&box);
+        }
+    }
+
+    // An item with a single child gets no arrow.
+    if (item.m_arrChildren.GetSize() > 1)
+        DrawArrow(&dc, ClampToInt(int64_t(rc.right) - settings.m_nPaddingRight - 6), ClampToInt(y + (m.nItemHeight - 8) / 2),
+                  settings.m_clrText);
+
+    // The text box keeps the width of R, so it reaches past R's right
+    // edge by the left padding; the clip region cuts it there.
+    const int64_t textTop = y + m.nPaddingTop;
+    int64_t textLeft = box.left + m.nPaddingLeft;
+    if (!item.m_strIcon.IsEmpty())
+        textLeft += m.nTextHeight + 4;
+    RECT textBox{ClampToInt(textLeft), ClampToInt(textTop), ClampToInt(box.right + m.nPaddingLeft),
+                 ClampToInt(y + m.nItemHeight + m.nPaddingTop)};
+    dc.DrawText(item.m_strText, &textBox, DT_SINGLELINE | DT_NOPREFIX);
+
+    if (!item.m_strIcon.IsEmpty()) {
+        const int64_t iconTop = textTop + (m.nItemHeight - m.nTextHeight) / 2 - m.nPaddingTop;
+        const int64_t iconLeft = rc.left + m.nPaddingLeft;
+        RECT iconBox{ClampToInt(iconLeft), ClampToInt(iconTop), ClampToInt(iconLeft + m.nTextHeight),
+                     ClampToInt(iconTop + m.nTextHeight)};
+        CSelection iconFontSelection(dc, iconFont);
+        // A name that is not in the catalogue gives an empty glyph: nothing
+        // is drawn, and the text keeps its shifted place.
+        dc.DrawText(FindIconGlyph(item.m_strIcon), &iconBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+} // namespace
+
 int DrawDesignView(HDC hDC, const RECT& rc, const CMenuItemArray& arrItems, const CMenuSettings& settings)
 {
     CAttachedDC dc(hDC);
@@ -154,52 +217,10 @@ int DrawDesignView(HDC hDC, const RECT& rc, const CMenuItemArray& arrItems, cons
     const int64_t nPaddingTop = settings.m_nPaddingTop;
     const int64_t nItemHeight = nPaddingTop + nTextHeight + settings.m_nPaddingBottom + 1;
 
+    const ItemMetrics metrics{nTextHeight, nPaddingLeft, nPaddingTop, nItemHeight};
     int64_t y = rc.top;
     for (int i = 0; i < arrItems.GetSize(); ++i) {
-        const CMenuItem& item = arrItems[i];
-        const RECT box{rc.left, ClampToInt(y), rc.right, ClampToInt(y + nItemHeight)};
-
-        dc.SetTextColor(settings.m_clrText);
-        CPen pen;
-        pen.CreatePen(PS_INSIDEFRAME, 1, settings.m_clrBackground);
-        CBrush brush;
-        brush.CreateSolidBrush(settings.m_clrBackground);
-        {
-            CSelection penSelection(dc, pen);
-            if (settings.m_clrBackground == kNoBackground) {
-                CSelection brushSelection(dc, NULL_BRUSH);
-                dc.Rectangle(&box);
-            } else {
-                CSelection brushSelection(dc, brush);
-                dc.Rectangle(&box);
-            }
-        }
-
-        // An item with a single child gets no arrow.
-        if (item.m_arrChildren.GetSize() > 1)
-            DrawArrow(&dc, ClampToInt(int64_t(rc.right) - settings.m_nPaddingRight - 6), ClampToInt(y + (nItemHeight - 8) / 2),
-                      settings.m_clrText);
-
-        // The text box keeps the width of R, so it reaches past R's right
-        // edge by the left padding; the clip region cuts it there.
-        const int64_t textTop = y + nPaddingTop;
-        int64_t textLeft = box.left + nPaddingLeft;
-        if (!item.m_strIcon.IsEmpty())
-            textLeft += nTextHeight + 4;
-        RECT textBox{ClampToInt(textLeft), ClampToInt(textTop), ClampToInt(box.right + nPaddingLeft),
-                     ClampToInt(y + nItemHeight + nPaddingTop)};
-        dc.DrawText(item.m_strText, &textBox, DT_SINGLELINE | DT_NOPREFIX);
-
-        if (!item.m_strIcon.IsEmpty()) {
-            const int64_t iconTop = textTop + (nItemHeight - nTextHeight) / 2 - nPaddingTop;
-            const int64_t iconLeft = rc.left + nPaddingLeft;
-            RECT iconBox{ClampToInt(iconLeft), ClampToInt(iconTop), ClampToInt(iconLeft + nTextHeight),
-                         ClampToInt(iconTop + nTextHeight)};
-            CSelection iconFontSelection(dc, iconFont);
-            // A name that is not in the catalogue gives an empty glyph: nothing
-            // is drawn, and the text keeps its shifted place.
-            dc.DrawText(FindIconGlyph(item.m_strIcon), &iconBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        }
+        DrawItem(dc, arrItems[i], rc, y, metrics, settings, iconFont);
         y += nItemHeight;
     }
     // The selections end first (font, colour, mode back), then the fonts and

@@ -295,33 +295,38 @@ BOOL CXmlDocument::Parse(LPCWSTR lpszText)
         tagBegin = View::npos;
         dataStart = i + 1;
 
-        TagKind kind;
-        View text;
-        if (!ClassifyPlainTag(tag, kind, text)) {
-            kind = ParseTag(CString(tag), tagText);
-            text = Keep(tagText.view());
-        }
-        if (kind == tagStart || kind == tagEmpty) {
-            if (m_root.m_nNameLength == 0) {
-                Describe(&m_root, text);
-            } else {
-                CXmlElement* element = NewElement();
-                element->m_pParent = m_pCurrent;
-                Describe(element, text);
-                if (pLastChild)
-                    pLastChild->m_pNext = element;
-                else
-                    m_pCurrent->m_pFirstChild = element;
-                m_pCurrent = element;
-                pLastChild = nullptr;
-            }
-        }
-        if ((kind == tagEnd || kind == tagEmpty) && m_pCurrent->m_pParent) {
-            pLastChild = m_pCurrent;
-            m_pCurrent = m_pCurrent->m_pParent;
-        }
+        TakeTag(tag, tagText, pLastChild);
     }
     return TRUE;
+}
+
+void CXmlDocument::TakeTag(View tag, CString& tagText, CXmlElement*& pLastChild)
+{
+    TagKind kind;
+    View text;
+    if (!ClassifyPlainTag(tag, kind, text)) {
+        kind = ParseTag(CString(tag), tagText);
+        text = Keep(tagText.view());
+    }
+    if (kind == tagStart || kind == tagEmpty) {
+        if (m_root.m_nNameLength == 0) {
+            Describe(&m_root, text);
+        } else {
+            CXmlElement* element = NewElement();
+            element->m_pParent = m_pCurrent;
+            Describe(element, text);
+            if (pLastChild)
+                pLastChild->m_pNext = element;
+            else
+                m_pCurrent->m_pFirstChild = element;
+            m_pCurrent = element;
+            pLastChild = nullptr;
+        }
+    }
+    if ((kind == tagEnd || kind == tagEmpty) && m_pCurrent->m_pParent) {
+        pLastChild = m_pCurrent;
+        m_pCurrent = m_pCurrent->m_pParent;
+    }
 }
 
 CXmlElement* CXmlDocument::GetFirstChild(CXmlElement* pParent)

@@ -183,6 +183,11 @@ private:
     CXmlElement::View Keep(CXmlElement::View text);
     void* Take(Block*& pBlocks, size_t nBytes, size_t nMinBlockBytes);
     void Describe(CXmlElement* pElement, CXmlElement::View text);
+    // Takes one tag of Parse's walk: a start or empty tag adds an element
+    // after pLastChild (the current element's last child) and a start tag
+    // descends into it; an end or empty tag climbs back out. tagText is the
+    // working string for tags that need a copy.
+    void TakeTag(CXmlElement::View tag, CString& tagText, CXmlElement*& pLastChild);
     static void SetContent(CXmlElement* pElement, CXmlElement::View content);
 
     CString m_strSource;

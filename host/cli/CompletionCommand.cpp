@@ -91,6 +91,41 @@ std::string BashCompletion(ArgumentKind kind)
     return words.empty() ? ":" : "_tresslin_words '" + words + "'";
 }
 
+// One command's branch of the bash script's "case $command": what its
+// options' values complete to, its options, and its positional arguments.
+std::string BashCommandCase(const CommandInfo& info)
+{
+    std::string out;
+    std::vector<std::string> flags;
+    out += std::string("    ") + info.pszName + ")\n";
+    out += "        case $prev in\n";
+    for (const OptionInfo& option : OptionsOf(info)) {
+        flags.push_back(option.pszName);
+        if (const char* pszShort = ShortOptionName(option.pszName))
+            flags.push_back(pszShort);
+        if (!option.pszValue)
+            continue;
+        const char* pszShort = ShortOptionName(option.pszName);
+        out += std::string("        ") + option.pszName + (pszShort ? std::string("|") + pszShort : "") + ") " +
+               BashCompletion(KindOf(option.pszValue)) + "; return ;;\n";
+    }
+    out += "        esac\n";
+    out += "        options='" + Words(flags) + "'\n";
+    std::string valued;
+    for (const OptionInfo& option : OptionsOf(info)) {
+        if (option.pszValue)
+            valued += std::string(valued.empty() ? "" : "|") + option.pszName +
+                      (ShortOptionName(option.pszName) ? std::string("|") + ShortOptionName(option.pszName) : "");
+    }
+    out += "        valued='" + valued + "'\n";
+    std::vector<std::string> kinds;
+    for (const std::string& positional : Positionals(info))
+        kinds.push_back(positional);
+    out += "        kinds='" + Words(kinds) + "'\n";
+    out += "        ;;\n";
+    return out;
+}
+
 std::string BashScript()
 {
     std::string out =
@@ -130,35 +165,8 @@ std::string BashScript()
         "    fi\n"
         "    local options= valued= kinds=\n"
         "    case $command in\n";
-    for (const CommandInfo* pInfo : AllCommands()) {
-        std::vector<std::string> flags;
-        out += std::string("    ") + pInfo->pszName + ")\n";
-        out += "        case $prev in\n";
-        for (const OptionInfo& option : OptionsOf(*pInfo)) {
-            flags.push_back(option.pszName);
-            if (const char* pszShort = ShortOptionName(option.pszName))
-                flags.push_back(pszShort);
-            if (!option.pszValue)
-                continue;
-            const char* pszShort = ShortOptionName(option.pszName);
-            out += std::string("        ") + option.pszName + (pszShort ? std::string("|") + pszShort : "") + ") " +
-                   BashCompletion(KindOf(option.pszValue)) + "; return ;;\n";
-        }
-        out += "        esac\n";
-        out += "        options='" + Words(flags) + "'\n";
-        std::string valued;
-        for (const OptionInfo& option : OptionsOf(*pInfo)) {
-            if (option.pszValue)
-                valued += std::string(valued.empty() ? "" : "|") + option.pszName +
-                          (ShortOptionName(option.pszName) ? std::string("|") + ShortOptionName(option.pszName) : "");
-        }
-        out += "        valued='" + valued + "'\n";
-        std::vector<std::string> kinds;
-        for (const std::string& positional : Positionals(*pInfo))
-            kinds.push_back(positional);
-        out += "        kinds='" + Words(kinds) + "'\n";
-        out += "        ;;\n";
-    }
+    for (const CommandInfo* pInfo : AllCommands())
+        out += BashCommandCase(*pInfo);
     out += "    help) _tresslin_words '" + Words(CommandNames()) + "'; return ;;\n"
            "    *) return ;;\n"
            "    esac\n"

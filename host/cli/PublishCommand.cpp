@@ -69,6 +69,55 @@ int Jobs(const Invocation& invocation)
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
+// publish --site --pages: the site planned, then published page by page, each
+// page's line printed as it is written and a summary at the end.
+void PublishSite(const Invocation& invocation, const Module& module, COrvaneExtension& object,
+                 const PublishSettings& settings, SiteFolders& folders)
+{
+    // The site structure, parsed once when it was handed over, is walked once.
+    const auto start = std::chrono::steady_clock::now();
+    const SiteMap map(module, object.m_docSiteStructure.m_root, nullptr);
+    folders.strSiteName = *invocation.Find("--site");
+    std::vector<std::string> notes;
+    const PublishPlan plan = PlanSite(map, folders, notes);
+    NoteLinksToMissingPages(object, plan, settings.strMenuName, notes);
+    const bool bQuiet = invocation.Has("--quiet");
+    PublishRun run;
+    run.bAtOnce = true;
+    run.nJobs = Jobs(invocation);
+    // The further threads' objects get everything but the site structure:
+    // the tool resolves the site's links itself and hands them over with
+    // SetURL, and a site of many pages parsed once per thread would make
+    // memory follow the threads.
+    Invocation withoutSite = invocation;
+    withoutSite.options.erase("--site");
+    run.makeObject = [&] {
+        LoadedMenu more = LoadMenuFile(module, invocation.positionals[0]);
+        ApplyHostOptions(*more.object, withoutSite);
+        return std::move(more.object);
+    };
+    // Each page's line goes out as its page is written, so that a long
+    // publish shows how far it got.
+    if (!bQuiet)
+        run.pageWritten = [](const PagePlan& page) {
+            const std::string line = EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);
+        };
+    const PublishOutcome outcome = PublishPages(module, object, settings, plan, run);
+    if (!outcome.strNote.empty())
+        ReportNote(outcome.strNote);
+    for (const std::string& note : notes)
+        ReportNote(note);
+    if (bQuiet)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char summary[200];
+    std::snprintf(summary, sizeof summary, "published %zu pages (%zu unchanged, %zu written), copied %zu files, skipped %zu in %.1f s",
+                  plan.pages.size(), outcome.nUnchanged, outcome.nWritten, outcome.nCopied, plan.nSkipped, seconds);
+    ReportNote(summary);
+}
+
 void RunPublish(const Invocation& invocation, std::string& strStdout)
 {
     const std::string* pOut = invocation.Find("--out");
@@ -115,48 +164,7 @@ void RunPublish(const Invocation& invocation, std::string& strStdout)
         strStdout += EscapeControls(PathToUtf8(Publish(*module, *menu.object, settings))) + "\n";
         return;
     }
-    // The site structure, parsed once when it was handed over, is walked once.
-    const auto start = std::chrono::steady_clock::now();
-    const SiteMap map(*module, menu.object->m_docSiteStructure.m_root, nullptr);
-    folders->strSiteName = *invocation.Find("--site");
-    std::vector<std::string> notes;
-    const PublishPlan plan = PlanSite(map, *folders, notes);
-    NoteLinksToMissingPages(*menu.object, plan, settings.strMenuName, notes);
-    const bool bQuiet = invocation.Has("--quiet");
-    PublishRun run;
-    run.bAtOnce = true;
-    run.nJobs = Jobs(invocation);
-    // The further threads' objects get everything but the site structure:
-    // the tool resolves the site's links itself and hands them over with
-    // SetURL, and a site of many pages parsed once per thread would make
-    // memory follow the threads.
-    Invocation withoutSite = invocation;
-    withoutSite.options.erase("--site");
-    run.makeObject = [&] {
-        LoadedMenu more = LoadMenuFile(*module, invocation.positionals[0]);
-        ApplyHostOptions(*more.object, withoutSite);
-        return std::move(more.object);
-    };
-    // Each page's line goes out as its page is written, so that a long
-    // publish shows how far it got.
-    if (!bQuiet)
-        run.pageWritten = [](const PagePlan& page) {
-            const std::string line = EscapeControls(PathToUtf8(PathFromUtf8(page.strPath).make_preferred())) + "\n";
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fflush(stdout);
-        };
-    const PublishOutcome outcome = PublishPages(*module, *menu.object, settings, plan, run);
-    if (!outcome.strNote.empty())
-        ReportNote(outcome.strNote);
-    for (const std::string& note : notes)
-        ReportNote(note);
-    if (bQuiet)
-        return;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char summary[200];
-    std::snprintf(summary, sizeof summary, "published %zu pages (%zu unchanged, %zu written), copied %zu files, skipped %zu in %.1f s",
-                  plan.pages.size(), outcome.nUnchanged, outcome.nWritten, outcome.nCopied, plan.nSkipped, seconds);
-    ReportNote(summary);
+    PublishSite(invocation, *module, *menu.object, settings, *folders);
 }
 
 std::vector<OptionInfo> PublishOptions()

@@ -97,111 +97,129 @@ bool IsIntegrationPoint(std::string_view name, bool bMath, const Attributes& att
 // The end of a tag's attributes: after its ">", npos when the page ends
 // first. text[at] follows the tag's name. The attributes are collected when
 // asked for.
-size_t ReadAttributes(std::string_view text, size_t at, bool& bSelfClosing, Attributes* pAttributes)
-{
-    enum { beforeName, name, afterName, beforeValue, doubleQuoted, singleQuoted, unquoted, afterQuoted, selfClosing };
-    int state = beforeName;
+// The tokenizer's attribute states, from after a tag's name to its ">".
+enum AttributeState { beforeName, name, afterName, beforeValue, doubleQuoted, singleQuoted, unquoted, afterQuoted,
+                      selfClosing, tagDone };
+
+// Where an attribute's parts begin and end, while its tag is read.
+struct AttributeScan {
+    std::string_view text;
+    Attributes* pAttributes;
     size_t nameAt = 0;
     size_t nameEnd = 0;
     size_t valueAt = 0;
-    auto add = [&](size_t valueEnd) {
+
+    void Add(size_t valueEnd) const
+    {
         if (pAttributes)
             pAttributes->emplace_back(text.substr(nameAt, nameEnd - nameAt), text.substr(valueAt, valueEnd - valueAt));
-    };
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        switch (state) {
-        case beforeName:
-            if (IsBlank(c))
-                break;
-            if (c == '/' || c == '>') {
-                state = afterName;
-                --at;
-                break;
-            }
-            // A "=" here starts a name instead of ending one.
-            state = name;
-            nameAt = at;
-            break;
-        case name:
-            if (IsBlank(c) || c == '/' || c == '>') {
-                nameEnd = at;
-                valueAt = at;
-                add(at);
-                state = afterName;
-                --at;
-            } else if (c == '=') {
-                nameEnd = at;
-                state = beforeValue;
-            }
-            break;
-        case afterName:
-            if (IsBlank(c))
-                break;
-            if (c == '/') {
-                state = selfClosing;
-            } else if (c == '=') {
-                if (pAttributes && !pAttributes->empty())
-                    pAttributes->pop_back(); // its value follows
-                state = beforeValue;
-            } else if (c == '>') {
-                return at + 1;
-            } else {
-                state = name;
-                nameAt = at;
-            }
-            break;
-        case beforeValue:
-            if (IsBlank(c))
-                break;
-            if (c == '"' || c == '\'') {
-                state = c == '"' ? doubleQuoted : singleQuoted;
-                valueAt = at + 1;
-            } else if (c == '>') {
-                valueAt = at;
-                add(at);
-                return at + 1;
-            } else {
-                state = unquoted;
-                valueAt = at;
-            }
-            break;
-        case doubleQuoted:
-        case singleQuoted:
-            if (c == (state == doubleQuoted ? '"' : '\'')) {
-                add(at);
-                state = afterQuoted;
-            }
-            break;
-        case unquoted:
-            if (IsBlank(c) || c == '>') {
-                add(at);
-                if (c == '>')
-                    return at + 1;
-                state = beforeName;
-            }
-            break;
-        case afterQuoted:
-            if (IsBlank(c))
-                state = beforeName;
-            else if (c == '/')
-                state = selfClosing;
-            else if (c == '>')
-                return at + 1;
-            else {
-                state = beforeName;
-                --at;
-            }
-            break;
-        case selfClosing:
-            if (c == '>') {
-                bSelfClosing = true;
-                return at + 1;
-            }
-            state = beforeName;
+    }
+};
+
+// The states up to a value's start; the character at is read again when
+// at moves back.
+AttributeState StepBeforeValue(AttributeScan& scan, AttributeState state, size_t& at)
+{
+    const char c = scan.text[at];
+    switch (state) {
+    case beforeName:
+        if (IsBlank(c))
+            return state;
+        if (c == '/' || c == '>') {
             --at;
-            break;
+            return afterName;
         }
+        // A "=" here starts a name instead of ending one.
+        scan.nameAt = at;
+        return name;
+    case name:
+        if (IsBlank(c) || c == '/' || c == '>') {
+            scan.nameEnd = at;
+            scan.valueAt = at;
+            scan.Add(at);
+            --at;
+            return afterName;
+        }
+        if (c == '=') {
+            scan.nameEnd = at;
+            return beforeValue;
+        }
+        return state;
+    case afterName:
+        if (IsBlank(c))
+            return state;
+        if (c == '/')
+            return selfClosing;
+        if (c == '=') {
+            if (scan.pAttributes && !scan.pAttributes->empty())
+                scan.pAttributes->pop_back(); // its value follows
+            return beforeValue;
+        }
+        if (c == '>')
+            return tagDone;
+        scan.nameAt = at;
+        return name;
+    default: // beforeValue
+        if (IsBlank(c))
+            return state;
+        if (c == '"' || c == '\'') {
+            scan.valueAt = at + 1;
+            return c == '"' ? doubleQuoted : singleQuoted;
+        }
+        scan.valueAt = at;
+        if (c == '>') {
+            scan.Add(at);
+            return tagDone;
+        }
+        return unquoted;
+    }
+}
+
+// The states from a value's start to the next attribute or the tag's end.
+AttributeState StepValue(AttributeScan& scan, AttributeState state, size_t& at, bool& bSelfClosing)
+{
+    const char c = scan.text[at];
+    switch (state) {
+    case doubleQuoted:
+    case singleQuoted:
+        if (c == (state == doubleQuoted ? '"' : '\'')) {
+            scan.Add(at);
+            return afterQuoted;
+        }
+        return state;
+    case unquoted:
+        if (IsBlank(c) || c == '>') {
+            scan.Add(at);
+            return c == '>' ? tagDone : beforeName;
+        }
+        return state;
+    case afterQuoted:
+        if (IsBlank(c))
+            return beforeName;
+        if (c == '/')
+            return selfClosing;
+        if (c == '>')
+            return tagDone;
+        --at;
+        return beforeName;
+    default: // selfClosing
+        if (c == '>') {
+            bSelfClosing = true;
+            return tagDone;
+        }
+        --at;
+        return beforeName;
+    }
+}
+
+size_t ReadAttributes(std::string_view text, size_t at, bool& bSelfClosing, Attributes* pAttributes)
+{
+    AttributeScan scan{text, pAttributes};
+    AttributeState state = beforeName;
+    for (; at < text.size(); ++at) {
+        state = state <= beforeValue ? StepBeforeValue(scan, state, at) : StepValue(scan, state, at, bSelfClosing);
+        if (state == tagDone)
+            return at + 1;
     }
     return npos;
 }

@@ -195,15 +195,11 @@ MenuLinks ReadMenuLinks(const Module& module, COrvaneExtension& object)
     return menuLinks;
 }
 
-// Refuses, before the first file is written, a page or file of the site or
-// a linked file that would replace one of the page's own files, a file link
-// to a file that does not exist, a target that the folder as it stands
-// refuses (CheckTargets), a link planted where a folder goes, and an output
-// that is one of the command's inputs. Raises InputError.
-void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
-               const MenuLinks& menuLinks)
+// Refuses a page, a copy or a linked file named like one of the page's own
+// files, and (for a whole site) a file link to a file that is not there.
+void CheckNames(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
+                const MenuLinks& menuLinks)
 {
-    const fs::path& out = settings.outFolder;
     std::map<std::string, std::string> ownFiles; // key, path
     for (const auto& [name, bytes] : pageFiles.files)
         ownFiles.emplace(PathKey(name), name);
@@ -242,7 +238,13 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
                                                        "\" copies a file that would replace the page's own " +
                                                        own->second);
     }
+}
 
+// Refuses a target in DIR that cannot be written, a folder link on a
+// target's way, and a target that is an input of the command.
+void CheckTargetsInFolder(const fs::path& out, const PublishPlan& plan, const PageFiles& pageFiles,
+                          const MenuLinks& menuLinks)
+{
     std::vector<std::string> targets;
     for (const auto& file : pageFiles.files)
         targets.push_back(file.first);
@@ -269,6 +271,18 @@ void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const P
         refuseInput(linked.first);
     for (const PagePlan& page : plan.pages)
         refuseInput(page.strPath);
+}
+
+// Refuses, before the first file is written, a page or file of the site or
+// a linked file that would replace one of the page's own files, a file link
+// to a file that does not exist, a target that the folder as it stands
+// refuses (CheckTargets), a link planted where a folder goes, and an output
+// that is one of the command's inputs. Raises InputError.
+void CheckPlan(const PublishSettings& settings, const PublishPlan& plan, const PageFiles& pageFiles,
+               const MenuLinks& menuLinks)
+{
+    CheckNames(settings, plan, pageFiles, menuLinks);
+    CheckTargetsInFolder(settings.outFolder, plan, pageFiles, menuLinks);
 }
 
 // Copies the site's other files into the folder unchanged, then writes the
@@ -491,6 +505,42 @@ uint64_t PageCost(const PagePlan& page)
     return 2 * page.nSourceSize;
 }
 
+// Runs work for each writer, the first on this thread, the others on
+// threads of their own, and waits for all.
+template <class WORK>
+void WorkOnThreads(std::vector<PageWriter>& writers, WORK& work)
+{
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < writers.size(); ++i)
+        threads.emplace_back(work, std::ref(writers[i]));
+    work(writers[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+uint64_t LargestPageCost(const PublishPlan& plan)
+{
+    uint64_t nLargest = 0;
+    for (const PagePlan& page : plan.pages)
+        nLargest = std::max(nLargest, PageCost(page));
+    return nLargest;
+}
+
+// The further threads' objects, made on this thread and asked what the first
+// was asked, so that each is in the same state.
+std::vector<Extension> MoreObjects(const Module& module, const PublishRun& run, size_t nCount)
+{
+    std::vector<Extension> objects;
+    for (size_t i = 0; i < nCount; ++i) {
+        objects.push_back(run.makeObject());
+        CStringArray names;
+        objects.back()->IncludeResource(names);
+        objects.back()->IncludeFonts(names);
+        ReadMenuLinks(module, *objects.back());
+    }
+    return objects;
+}
+
 // Writes every page of the plan on run.nJobs threads, each page as its turn
 // comes, so that no more pages are held than there are threads. The first
 // failure stops every thread and is raised.
@@ -504,25 +554,13 @@ void WritePages(const Module& module, COrvaneExtension& object, StagedFolder& fo
 
     const size_t nThreads =
         std::min(plan.pages.size(), static_cast<size_t>(run.makeObject ? std::max(run.nJobs, 1) : 1));
-    // The further threads' objects are made here, on this thread, and asked
-    // what the first was asked, so that each is in the same state.
-    std::vector<Extension> objects;
-    for (size_t i = 1; i < nThreads; ++i) {
-        objects.push_back(run.makeObject());
-        CStringArray names;
-        objects.back()->IncludeResource(names);
-        objects.back()->IncludeFonts(names);
-        ReadMenuLinks(module, *objects.back());
-    }
+    std::vector<Extension> objects = MoreObjects(module, run, nThreads - 1);
     std::vector<PageWriter> writers;
     writers.emplace_back(object, common);
     for (Extension& extra : objects)
         writers.emplace_back(*extra, common);
 
-    uint64_t nLargest = 0;
-    for (const PagePlan& page : plan.pages)
-        nLargest = std::max(nLargest, PageCost(page));
-    PageBudget budget(std::max(kPageBudget, nLargest));
+    PageBudget budget(std::max(kPageBudget, LargestPageCost(plan)));
     std::atomic<size_t> next{0};
     std::atomic<bool> bFailed{false};
     std::mutex mutex; // the outcome, the report of each page and the failure
@@ -559,12 +597,7 @@ void WritePages(const Module& module, COrvaneExtension& object, StagedFolder& fo
             bFailed = true;
         }
     };
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < writers.size(); ++i)
-        threads.emplace_back(work, std::ref(writers[i]));
-    work(writers[0]);
-    for (std::thread& thread : threads)
-        thread.join();
+    WorkOnThreads(writers, work);
     if (failure)
         std::rethrow_exception(failure);
 }

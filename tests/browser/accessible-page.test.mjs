@@ -107,8 +107,13 @@ for (const [kind, options] of pages) {
         assert.equal(geometry.transform, 'matrix(-1, 0, 0, 1, 0, -5.5)');
         assert.ok(geometry.textRight <= 20.5 && geometry.textLeft > 30, JSON.stringify(geometry));
         await click(page, 'المدونة');
-        assert.equal(await blog.evaluate((a) => getComputedStyle(a, '::after').transform),
-            'matrix(0, 1, -1, 0, 0, -5.5)');
+        // The arrow turns in a transition; its end is a rotation, whose
+        // sine and cosine the browser may give with a rounding error.
+        const turned = () => blog.evaluate((a) => getComputedStyle(a, '::after').transform
+            .replace(/-?\d+(\.\d+)?(e-?\d+)?/g, (n) => String(Math.round(Number(n) * 1000) / 1000 + 0)));
+        for (let tries = 0; tries < 40 && await turned() !== 'matrix(0, 1, -1, 0, 0, -5.5)'; ++tries)
+            await page.waitForTimeout(50);
+        assert.equal(await turned(), 'matrix(0, 1, -1, 0, 0, -5.5)');
         // The sub-menu is indented on the right, and its long item stays inside the menu.
         const list = subMenuOf(page, 'المدونة');
         assert.deepEqual(await list.evaluate((ul) => [getComputedStyle(ul).paddingLeft, getComputedStyle(ul).paddingRight]),

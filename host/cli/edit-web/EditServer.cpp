@@ -122,6 +122,16 @@ public:
 
     void Install(httplib::Server& server)
     {
+        InstallGate(server);
+        InstallEditorFiles(server);
+        InstallApi(server);
+        InstallPreview(server);
+    }
+
+    // Every request passes the gate first (Admit); every answer leaves with
+    // the headers that keep it out of caches and other sites.
+    void InstallGate(httplib::Server& server)
+    {
         server.set_payload_max_length(kLargestBody);
         // A response goes out as headers and body in two writes; without this
         // the second waits for the browser's delayed acknowledgement.
@@ -140,6 +150,11 @@ public:
             response.set_header("X-Content-Type-Options", "nosniff");
             response.set_header("Referrer-Policy", "no-referrer");
         });
+    }
+
+    // The editor's page, script and style sheet, and the entry by the token.
+    void InstallEditorFiles(httplib::Server& server)
+    {
         server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
             if (request.has_param("token")) {
                 // The token leaves the address for a cookie that only this
@@ -157,6 +172,11 @@ public:
         server.Get(R"(/editor/([A-Za-z0-9_.-]+))", [this](const httplib::Request& request, httplib::Response& response) {
             ServeEditorFile(request.matches[1], response);
         });
+    }
+
+    // The menu's state, its changes, Save, and the page's last word.
+    void InstallApi(httplib::Server& server)
+    {
         server.Get("/api/state", [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard<std::mutex> hold(m_mutex);
             response.set_content("{\"menu\":" + m_session.MenuJson() + ",\"site\":" + m_session.SiteJson() +
@@ -198,6 +218,11 @@ public:
             m_wake.notify_all();
             response.status = 204;
         });
+    }
+
+    // The icon font for the icon list, and the preview's published files.
+    void InstallPreview(httplib::Server& server)
+    {
         // The icon list shows the catalogue's glyphs from the icon font.
         server.Get(R"(/resource/(icon-styles|icon-font))", [this](const httplib::Request& request,
                                                                  httplib::Response& response) {
