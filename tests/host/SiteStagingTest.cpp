@@ -333,6 +333,9 @@ TEST_F(HostToolTest, SitePublishKilledAtAnyMomentLeavesTheOldSiteOrTheNew)
 // at most 64 MB beside four times the largest page.
 TEST_F(HostToolTest, SitePublishMemoryFollowsTheLargestPage)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the tool's";
+#endif
     const struct {
         const char* name;
         int count;
