@@ -260,11 +260,11 @@ std::string ZshScript()
         out += std::string("  ") + pInfo->pszName + ")\n    _arguments -s";
         for (const OptionInfo& option : OptionsOf(*pInfo)) {
             const char* pszShort = ShortOptionName(option.pszName);
-            std::string spec = pszShort ? std::string("{") + pszShort + "," + option.pszName + "}" : option.pszName;
+            std::string forms = pszShort ? std::string("{") + pszShort + "," + option.pszName + "}" : option.pszName;
             std::string text = "[" + ZshDescription(option.pszHelp) + "]";
             if (option.pszValue)
                 text += ":" + std::string(option.pszValue) + ":" + ZshAction(KindOf(option.pszValue));
-            out += " \\\n      " + (pszShort ? spec + Quoted(text) : Quoted(spec + text));
+            out += " \\\n      " + (pszShort ? forms + Quoted(text) : Quoted(forms + text));
         }
         int n = 1;
         for (const std::string& positional : Positionals(*pInfo))
