@@ -6,6 +6,7 @@
 #include "host/module/ModuleLoader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,17 @@ std::unique_ptr<Module> LoadModule(const Invocation& invocation);
 // (--load-breakpoint). Raises InputError for a file that cannot be read and
 // UsageError for a malformed number.
 void ApplyHostOptions(COrvaneExtension& object, const Invocation& invocation);
+// The same in two steps, for a host that makes several objects of one
+// invocation: the files read and the numbers checked once, then handed to
+// each object.
+struct HostState {
+    std::optional<CStringArray> folders;
+    std::optional<CString> site;
+    std::optional<int32_t> id;
+    std::optional<int32_t> breakpoint;
+};
+HostState ReadHostOptions(const Invocation& invocation);
+void ApplyHostState(COrvaneExtension& object, const HostState& state);
 // Checks the numbers of the host options before anything is loaded.
 void CheckHostOptions(const Invocation& invocation);
 

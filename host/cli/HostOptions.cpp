@@ -82,19 +82,41 @@ void CheckHostOptions(const Invocation& invocation)
         ParseInt32(*pBreakpoint, "--load-breakpoint");
 }
 
-void ApplyHostOptions(COrvaneExtension& object, const Invocation& invocation)
+HostState ReadHostOptions(const Invocation& invocation)
 {
+    HostState state;
     if (const std::string* pPath = invocation.Find("--folders")) {
         CStringArray folders;
         SplitLines(TextToWide(ReadFileBytes(*pPath), SourceName(*pPath)), SourceName(*pPath), folders);
         for (int i = 0; i < folders.GetSize(); ++i)
             CheckFolderEntry(folders.GetAt(i));
-        object.SetPublishFolders(folders);
+        state.folders = folders;
     }
     if (const std::string* pPath = invocation.Find("--site"))
-        object.SetSiteStructure(ReadSiteText(*pPath));
+        state.site = ReadSiteText(*pPath);
     if (const std::string* pId = invocation.Find("--id"))
-        object.SetID(ParseInt32(*pId, "--id"));
+        state.id = ParseInt32(*pId, "--id");
     if (const std::string* pBreakpoint = invocation.Find("--load-breakpoint"))
-        object.LoadBreakpointData(ParseInt32(*pBreakpoint, "--load-breakpoint"), 0);
+        state.breakpoint = ParseInt32(*pBreakpoint, "--load-breakpoint");
+    return state;
+}
+
+void ApplyHostState(COrvaneExtension& object, const HostState& state)
+{
+    if (state.folders) {
+        CStringArray folders;
+        folders.Copy(*state.folders);
+        object.SetPublishFolders(folders);
+    }
+    if (state.site)
+        object.SetSiteStructure(*state.site);
+    if (state.id)
+        object.SetID(*state.id);
+    if (state.breakpoint)
+        object.LoadBreakpointData(*state.breakpoint, 0);
+}
+
+void ApplyHostOptions(COrvaneExtension& object, const Invocation& invocation)
+{
+    ApplyHostState(object, ReadHostOptions(invocation));
 }

@@ -91,9 +91,10 @@ void PublishSite(const Invocation& invocation, const Module& module, COrvaneExte
     // memory follow the threads.
     Invocation withoutSite = invocation;
     withoutSite.options.erase("--site");
+    const HostState hostState = ReadHostOptions(withoutSite); // read once for every thread
     run.makeObject = [&] {
         LoadedMenu more = LoadMenuFile(module, invocation.positionals[0]);
-        ApplyHostOptions(*more.object, withoutSite);
+        ApplyHostState(*more.object, hostState);
         return std::move(more.object);
     };
     // Each page's line goes out as its page is written, so that a long

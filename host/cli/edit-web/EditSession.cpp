@@ -50,7 +50,8 @@ EditSession::EditSession(const Module& module, EditSettings settings, std::files
 {
     const std::string& strPath = MenuPath();
     LoadedMenu menu = LoadMenuFile(m_module, strPath);
-    ApplyHostOptions(*menu.object, m_settings.invocation);
+    m_hostState = ReadHostOptions(m_settings.invocation);
+    ApplyHostState(*menu.object, m_hostState);
     m_strRecord = StoreRecord(*menu.object);
     m_strSavedRecord = ReadMenuNow(strPath);
     if (m_settings.invocation.Has("--site")) {
@@ -68,7 +69,7 @@ Extension EditSession::LoadObject() const
 {
     Extension object = m_module.Create();
     LoadRecord(*object, m_strRecord, kEditorSource);
-    ApplyHostOptions(*object, m_settings.invocation);
+    ApplyHostState(*object, m_hostState);
     return object;
 }
 

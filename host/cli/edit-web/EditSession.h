@@ -6,7 +6,7 @@
 // one lock around every call.
 #pragma once
 
-#include "host/cli/CommandLine.h"
+#include "host/cli/Commands.h"
 #include "host/module/ModuleLoader.h"
 
 #include <cstdint>
@@ -56,6 +56,7 @@ private:
     std::filesystem::path m_previewFolder;
     std::string m_strRecord;
     std::string m_strSavedRecord; // what the file held when loaded or last saved
+    HostState m_hostState; // the host options' files, read once
     std::string m_strSiteJson = "null";
     std::map<std::string, std::filesystem::path> m_previewFiles;
 };
