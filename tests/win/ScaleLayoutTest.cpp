@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -108,6 +109,31 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
     }
 }
 
+// The page fills its place in the sheet: below its last group box no more
+// than the template's bottom margin of 7 dialog units is left blank (one
+// pixel more for the rounding of two lengths mapped apart).
+void CheckNoBandBelowGroups(HWND hPage, const char* pszWhat)
+{
+    SCOPED_TRACE(testing::Message() << pszWhat << " at " << ScreenDpi() << " dpi");
+    RECT client = {};
+    GetClientRect(hPage, &client);
+    LONG nLowest = 0;
+    for (HWND hChild = GetWindow(hPage, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (!IsGroupBox(hChild))
+            continue;
+        RECT rect = {};
+        GetWindowRect(hChild, &rect);
+        MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rect), 2);
+        nLowest = std::max(nLowest, rect.bottom);
+    }
+    RECT margin = {0, 0, 7, 7};
+    MapDialogRect(hPage, &margin);
+    EXPECT_GT(nLowest, 0);
+    EXPECT_LE(client.bottom - nLowest, margin.bottom + 1)
+        << "a blank band of " << (client.bottom - nLowest) << " pixels below the last group box, in a page of "
+        << client.bottom << " pixels";
+}
+
 void CheckTreeImages(HWND hTree)
 {
     int nDpi = ScreenDpi();
@@ -141,6 +167,7 @@ TEST(ScaleLayoutTest, EveryDialogKeepsItsControlsApartAndInside)
             SendMessageW(page.hSheet, PSM_SETCURSEL, 1, 0);
             HWND hStyle = ModalDriver::CurrentPage(page.hSheet);
             CheckLayout(hStyle, "Style page");
+            CheckNoBandBelowGroups(hStyle, "Style page");
             // The colour popup's fourteen columns of cells grow with the
             // resolution (18 pixels each at 96 dots per inch).
             HWND hColour = GetDlgItem(hStyle, IDC_STYLE_BACKGROUND);
