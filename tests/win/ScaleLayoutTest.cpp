@@ -34,6 +34,16 @@ int ScreenDpi()
     return nDpi;
 }
 
+// The system's metric at that resolution, asked of the system itself.
+int SystemMetricForDpi(int nIndex, int nDpi)
+{
+    using Fn = int(WINAPI*)(int, UINT);
+    auto pFn = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    EXPECT_NE(pFn, nullptr);
+    return pFn ? pFn(nIndex, static_cast<UINT>(nDpi)) : 0;
+}
+
 std::wstring ClassOf(HWND hWnd)
 {
     wchar_t name[32] = {};
@@ -77,12 +87,12 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
         if (!IsGroupBox(hChild) && !bSpin && !bGrip)
             controls.push_back({hChild, rect});
         if (bSpin) {
-            // Sized from the resolution: as tall as its field, and wide
-            // enough for arrows at that scale.
+            // Sized from the resolution: as tall as its field, and as wide
+            // as a scroll bar at that scale.
             HWND hBuddy = reinterpret_cast<HWND>(SendMessageW(hChild, UDM_GETBUDDY, 0, 0));
             RECT buddy = {};
             GetWindowRect(hBuddy, &buddy);
-            EXPECT_GE(rect.right - rect.left, MulDiv(16, ScreenDpi(), 96)) << Name(hChild);
+            EXPECT_GE(rect.right - rect.left, SystemMetricForDpi(SM_CXVSCROLL, ScreenDpi())) << Name(hChild);
             EXPECT_EQ(rect.bottom - rect.top, buddy.bottom - buddy.top) << Name(hChild);
         }
 
