@@ -65,6 +65,15 @@ std::string Name(HWND hWnd)
                                ModalDriver::Text(hWnd) + L"\"").c_str()));
 }
 
+// A child window's rectangle in its parent's client coordinates.
+RECT RectIn(HWND hChild, HWND hParent)
+{
+    RECT rect = {};
+    GetWindowRect(hChild, &rect);
+    MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 // The visible controls of a dialog or page: inside it, none over another
 // (a group box holds others and is left out), every label on one line.
 void CheckLayout(HWND hDialog, const char* pszWhat)
@@ -76,9 +85,7 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
     for (HWND hChild = GetWindow(hDialog, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
         if (!IsWindowVisible(hChild))
             continue;
-        RECT rect = {};
-        GetWindowRect(hChild, &rect);
-        MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rect), 2);
+        RECT rect = RectIn(hChild, hDialog);
         EXPECT_TRUE(rect.left >= client.left && rect.top >= client.top && rect.right <= client.right &&
                     rect.bottom <= client.bottom)
             << Name(hChild) << " (" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom
@@ -134,10 +141,7 @@ void CheckNoBandBelowGroups(HWND hPage, const char* pszWhat)
     for (HWND hChild = GetWindow(hPage, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
         if (!IsGroupBox(hChild))
             continue;
-        RECT rect = {};
-        GetWindowRect(hChild, &rect);
-        MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rect), 2);
-        nLowest = std::max(nLowest, rect.bottom);
+        nLowest = std::max(nLowest, RectIn(hChild, hPage).bottom);
     }
     RECT margin = {0, 0, 7, 7};
     MapDialogRect(hPage, &margin);
