@@ -10,13 +10,18 @@ expect them:
   ui/art/WebSite.ico              icon 31718: a house ("Web Site")
   ui/art/Folder.ico               icon 131: a folder
 
-Icons are 16 x 16 with 32-bit colour (alpha) and an AND mask. Every picture
-is a grid of letters below, one letter per pixel, with a palette per picture.
+Each icon holds the picture at 16, 24 and 32 pixels, with 32-bit colour
+(alpha) and an AND mask, so that a window picks the one drawn for its
+resolution instead of a 16-pixel picture scaled. The 16-pixel pictures are
+grids of letters below, one letter per pixel, with a palette per picture; the
+larger ones are drawn on such a grid by the functions after them, from
+rectangles and lines at whole pixels, the same picture with the same letters.
 
   tools/make_art.py            writes the files
   tools/make_art.py --check    exits 1 when a file differs from what it would write
   tools/make_art.py --preview DIR
-                               also writes each picture enlarged 16 times as PNG
+                               also writes each picture enlarged as PNG (16 times;
+                               the larger sizes 8 times, as NAME-24.png, NAME-32.png)
 """
 
 import argparse
@@ -198,18 +203,148 @@ FOLDER = {  # 131: a folder
     ],
 }
 
+
+# --- the larger sizes ----------------------------------------------------------
+
+
+class Grid:
+    """A square of letters, "." everywhere at first; coordinates inclusive."""
+
+    def __init__(self, size):
+        self.cells = [["."] * size for _ in range(size)]
+
+    def fill(self, x0, y0, x1, y1, ch):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.cells[y][x] = ch
+
+    def frame(self, x0, y0, x1, y1, ch, inside=None):
+        if inside:
+            self.fill(x0, y0, x1, y1, inside)
+        self.fill(x0, y0, x1, y0, ch)
+        self.fill(x0, y1, x1, y1, ch)
+        self.fill(x0, y0, x0, y1, ch)
+        self.fill(x1, y0, x1, y1, ch)
+
+    def rows(self):
+        return ["".join(row) for row in self.cells]
+
+
+def menu_root(size):
+    """A root box, a trunk, two branches with boxes; each box with a bar."""
+    g = Grid(size)
+    if size == 24:
+        boxes = [(1, 1, 9, 7), (12, 8, 20, 14), (12, 16, 20, 22)]
+        bar, trunk, branch = 1, (5, 5), 1
+    else:
+        boxes = [(1, 2, 12, 10), (16, 11, 27, 19), (16, 22, 27, 30)]
+        bar, trunk, branch = 2, (6, 7), 2
+    (rx0, ry0, rx1, ry1) = boxes[0]
+    mids = [(y0 + y1 + 1 - branch) // 2 for (_, y0, _, y1) in boxes[1:]]
+    g.fill(trunk[0], ry1 + 1, trunk[1], mids[-1] + branch - 1, "l")
+    for mid, (x0, _, _, _) in zip(mids, boxes[1:]):
+        g.fill(trunk[0], mid, x0 - 1, mid + branch - 1, "l")
+    for (x0, y0, x1, y1) in boxes:
+        g.frame(x0, y0, x1, y1, "B", "w")
+        top = (y0 + y1 + 1 - bar) // 2
+        g.fill(x0 + 3, top, x1 - 3, top + bar - 1, "b")
+    return g.rows()
+
+
+def menu_item(size):
+    """A window: its frame, a title bar, a rule, three lines of text."""
+    g = Grid(size)
+    if size == 24:
+        x0, y0, x1, y1, title, line = 1, 3, 22, 20, 3, 1
+        lines = [(10, 16), (13, 13), (16, 18)]
+    else:
+        x0, y0, x1, y1, title, line = 1, 4, 30, 27, 4, 2
+        lines = [(12, 21), (16, 17), (20, 24)]
+    g.frame(x0, y0, x1, y1, "f", "w")
+    g.fill(x0 + 1, y0 + 1, x1 - 1, y0 + title, "t")
+    g.fill(x0 + 1, y0 + title + 1, x1 - 1, y0 + title + 1, "f")
+    for (y, x_end) in lines:
+        g.fill(x0 + 3, y, x_end, y + line - 1, "g")
+    return g.rows()
+
+
+def page(size):
+    """A blank page whose top right corner is folded down."""
+    g = Grid(size)
+    x0, y0, x1, y1, corner = (3, 1, 20, 22, 15) if size == 24 else (4, 1, 27, 30, 20)
+    g.frame(x0, y0, x1, y1, "f", "w")
+    fold = x1 - corner + 1
+    g.fill(corner + 1, y0, x1, y0 + fold - 1, ".")
+    for k in range(1, fold):
+        g.fill(corner, y0 + k, corner, y0 + k, "f")
+        if k > 1:
+            g.fill(corner + 1, y0 + k, corner + k - 1, y0 + k, "s")
+        g.fill(corner + k, y0 + k, corner + k, y0 + k, "f")
+        g.fill(corner + k + 1, y0 + k, x1, y0 + k, ".")
+    g.fill(corner, y0 + fold, x1, y0 + fold, "f")
+    return g.rows()
+
+
+def web_site(size):
+    """A house: a roof widening by a pixel a side each row, walls, two
+    windows and a door."""
+    g = Grid(size)
+    if size == 24:
+        apex, roof_rows, walls, windows, door = 11, 10, (3, 20, 22), [(6, 14, 8, 16), (15, 14, 17, 16)], (10, 16, 13, 21)
+    else:
+        apex, roof_rows, walls, windows, door = 15, 14, (4, 27, 30), [(8, 19, 11, 22), (20, 19, 23, 22)], (14, 22, 17, 29)
+    for k in range(roof_rows):
+        y = 1 + k
+        g.fill(apex - k, y, apex + 1 + k, y, "r")
+        g.fill(apex - k, y, apex - k, y, "R")
+        g.fill(apex + 1 + k, y, apex + 1 + k, y, "R")
+    g.fill(apex - roof_rows, 1 + roof_rows, apex + 1 + roof_rows, 1 + roof_rows, "R")
+    (wx0, wx1, wy1) = walls
+    g.fill(wx0, 2 + roof_rows, wx1, wy1, "w")
+    g.fill(wx0, 2 + roof_rows, wx0, wy1, "f")
+    g.fill(wx1, 2 + roof_rows, wx1, wy1, "f")
+    g.fill(wx0, wy1, wx1, wy1, "f")
+    for (x0, y0, x1, y1) in windows:
+        g.fill(x0, y0, x1, y1, "g")
+    g.fill(*door, "d")
+    return g.rows()
+
+
+def folder(size):
+    """A folder: a tab whose edge slants, the body below."""
+    g = Grid(size)
+    if size == 24:
+        tab_top, tab_end, x1, y1 = 4, 8, 22, 20
+    else:
+        tab_top, tab_end, x1, y1 = 5, 11, 30, 27
+    g.fill(1, tab_top, tab_end, tab_top, "o")
+    g.fill(1, tab_top + 1, tab_end, tab_top + 1, "Y")
+    g.fill(tab_end + 1, tab_top + 1, tab_end + 1, tab_top + 1, "o")
+    g.fill(1, tab_top + 2, tab_end + 1, tab_top + 2, "Y")
+    g.fill(tab_end + 2, tab_top + 2, x1, tab_top + 2, "o")
+    g.fill(2, tab_top + 3, x1 - 1, y1 - 1, "y")
+    g.fill(1, tab_top, 1, y1, "o")
+    g.fill(x1, tab_top + 2, x1, y1, "o")
+    g.fill(1, y1, x1, y1, "o")
+    return g.rows()
+
+
+for picture, draw in ((MENU_ROOT, menu_root), (MENU_ITEM, menu_item), (PAGE, page), (WEB_SITE, web_site),
+                      (FOLDER, folder)):
+    picture["larger"] = {size: draw(size) for size in (24, 32)}
+
 SUBMENU_ARROW_SVG = """<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">
   <path d="M2 3.5 L5 6.5 L8 3.5" fill="none" stroke="#FFFFFF" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>
 </svg>
 """
 
 
-def pixels(picture):
-    """Rows of (r, g, b, a), top row first."""
-    rows = picture["rows"]
+def pixels(picture, size=16):
+    """Rows of (r, g, b, a), top row first, of the picture at that size."""
+    rows = picture["rows"] if size == 16 else picture["larger"][size]
     palette = picture["palette"]
-    if len(rows) != 16 or any(len(row) != 16 for row in rows):
-        raise ValueError("every picture is 16 x 16")
+    if len(rows) != size or any(len(row) != size for row in rows):
+        raise ValueError(f"every picture at {size} pixels is {size} x {size}")
     return [[palette[ch] for ch in row] for row in rows]
 
 
@@ -230,27 +365,39 @@ def bmp24(picture):
     return header + info + bytes(body)
 
 
-def ico32(picture):
-    """An ICO file with one 16 x 16 image: 32-bit BGRA (bottom-up) and a 1-bit AND mask."""
-    grid = pixels(picture)
-    width, height = 16, 16
+ICON_SIZES = (16, 24, 32)
+
+
+def icon_image(grid):
+    """One image of an icon: BITMAPINFOHEADER (twice the height, for the
+    mask), 32-bit BGRA rows bottom-up, then the 1-bit AND mask."""
+    size = len(grid)
     xor = bytearray()
     for row in reversed(grid):
         for r, g, b, a in row:
             xor += bytes((b, g, r, a))
     mask = bytearray()
-    mask_stride = (width + 31) // 32 * 4
+    mask_stride = (size + 31) // 32 * 4
     for row in reversed(grid):
         bits = 0
         for x, (_, _, _, a) in enumerate(row):
             if a == 0:
-                bits |= 0x80000000 >> x
-        mask += bits.to_bytes(4, "big")[:mask_stride]
-    info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    image = info + bytes(xor) + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width, height, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
+                bits |= 1 << (mask_stride * 8 - 1 - x)
+        mask += bits.to_bytes(mask_stride, "big")
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    return info + bytes(xor) + bytes(mask)
+
+
+def ico32(picture):
+    """An ICO file with the picture at 16, 24 and 32 pixels."""
+    images = [icon_image(pixels(picture, size)) for size in ICON_SIZES]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for size, image in zip(ICON_SIZES, images):
+        entries += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return directory + entries + b"".join(images)
 
 
 def png(grid, scale, background=(255, 255, 255)):
@@ -303,6 +450,8 @@ def main():
             preview = pathlib.Path(args.preview)
             preview.mkdir(parents=True, exist_ok=True)
             (preview / (path.stem + ".png")).write_bytes(png(pixels(picture), 16))
+            for size in picture.get("larger", {}):
+                (preview / f"{path.stem}-{size}.png").write_bytes(png(pixels(picture, size), 8))
     if stale:
         print("make_art.py: out of date (run tools/make_art.py): " + ", ".join(stale), file=sys.stderr)
         return 1

@@ -98,8 +98,9 @@ void CStylePage::WidenSpinForDpi(HWND hSpin)
 {
     // The spin button keeps the width it was made with whatever the
     // resolution, so its arrows shrink beside a scaled field: it gets the
-    // width of a scroll bar at the resolution, taken from its field, and
-    // the pair keeps its place and its overlap.
+    // width of a scroll bar at the window's resolution, taken from its
+    // field, and the pair keeps its place and its overlap. Its height is
+    // its field's already: a right-aligned spin button takes its buddy's.
     HWND hBuddy = reinterpret_cast<HWND>(::SendMessageW(hSpin, UDM_GETBUDDY, 0, 0));
     if (!hBuddy)
         return;
@@ -109,10 +110,8 @@ void CStylePage::WidenSpinForDpi(HWND hSpin)
     ::GetWindowRect(hBuddy, &buddy);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&spin), 2);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&buddy), 2);
-    // At 96 dots per inch the template's layout stands as it is.
-    UINT nDpi = AfxGetWindowDpi(m_hWnd);
-    int nWidth = AfxScaleForDpi(16, nDpi);
-    if (nDpi <= 96 || spin.right - spin.left >= nWidth)
+    int nWidth = AfxGetSystemMetricsForDpi(SM_CXVSCROLL, AfxGetWindowDpi(m_hWnd));
+    if (spin.right - spin.left >= nWidth)
         return;
     int nOverlap = buddy.right - spin.left;
     int nRight = spin.right;

@@ -10,6 +10,11 @@
 // say, or hWnd is null); 96 is 100 %.
 FW_API UINT AfxGetWindowDpi(HWND hWnd);
 
+// A system metric (SM_CXVSCROLL, ...) as the system gives it at nDpi: from
+// GetSystemMetricsForDpi where there is one (Windows 10, 1607 on), else the
+// system's own scaled from the system's resolution.
+FW_API int AfxGetSystemMetricsForDpi(int nIndex, UINT nDpi);
+
 // A length given for 96 dots per inch, at nDpi.
 inline int AfxScaleForDpi(int nAt96, UINT nDpi)
 {

@@ -1,5 +1,6 @@
 #include "framework/win/PropertySheet.h"
 
+#include "framework/win/DialogTemplate.h"
 #include "framework/win/ResourceChain.h"
 
 #include <algorithm>
@@ -63,13 +64,32 @@ CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
 
 CPropertyPage::~CPropertyPage() = default;
 
-BOOL CPropertyPage::FindTemplate()
+BOOL CPropertyPage::FindTemplate(const DialogTemplateInfo& sheet)
 {
     HINSTANCE hInstance = nullptr;
+    DWORD cbTemplate = 0;
     m_pTemplate = static_cast<const DLGTEMPLATE*>(
-        AfxFindResourceData(MAKEINTRESOURCEW(m_nIDTemplate), RT_DIALOG, &hInstance));
+        AfxFindResourceData(MAKEINTRESOURCEW(m_nIDTemplate), RT_DIALOG, &hInstance, &cbTemplate));
     m_hTemplateInstance = hInstance;
-    return m_pTemplate != nullptr;
+    m_sheetSizedTemplate.clear();
+    DialogTemplateInfo page;
+    if (!m_pTemplate || !AfxReadDialogTemplate(m_pTemplate, cbTemplate, page))
+        return m_pTemplate != nullptr;
+    // The sheet gives every page the place of the largest template in its
+    // own font's dialog units; a page in another font would fill that place
+    // only in part and leave a band below. Its size goes to the sheet in
+    // the sheet's units, rounded down, so the page keeps its own layout and
+    // loses less than one unit of its margin.
+    SIZE pixels = AfxDialogUnitsToPixels(page, page.size);
+    SIZE base = AfxDialogUnitsToPixels(sheet, {4, 8});
+    if (pixels.cx > 0 && pixels.cy > 0 && base.cx > 0 && base.cy > 0) {
+        SIZE units = {pixels.cx * 4 / base.cx, pixels.cy * 8 / base.cy};
+        if (units.cx != page.size.cx || units.cy != page.size.cy)
+            m_sheetSizedTemplate = AfxDialogTemplateResized(m_pTemplate, cbTemplate, units);
+    }
+    if (!m_sheetSizedTemplate.empty())
+        m_pTemplate = reinterpret_cast<const DLGTEMPLATE*>(m_sheetSizedTemplate.data());
+    return TRUE;
 }
 
 INT_PTR CALLBACK CPropertyPage::PageDialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
@@ -249,6 +269,25 @@ BOOL CPropertySheet::PressButton(int nButton)
 
 namespace {
 
+// The header of the system's sheet template (comctl32's dialog 1006), in
+// whose font's dialog units the sheet measures the place of its pages.
+DialogTemplateInfo SheetTemplate()
+{
+    DialogTemplateInfo sheet;
+    sheet.bFont = TRUE;
+    sheet.strFace = L"MS Shell Dlg";
+    sheet.nPoints = 8;
+    DWORD cbTemplate = 0;
+    HMODULE hCommonControls = GetModuleHandleW(L"comctl32.dll");
+    const void* pTemplate = hCommonControls
+        ? AfxLoadResourceData(hCommonControls, MAKEINTRESOURCEW(1006), RT_DIALOG, &cbTemplate)
+        : nullptr;
+    DialogTemplateInfo read;
+    if (pTemplate && AfxReadDialogTemplate(pTemplate, cbTemplate, read) && read.bFont)
+        sheet = read;
+    return sheet;
+}
+
 // A sheet without an owner has nothing to open over: the system would put it
 // in the screen's top-left corner, where every such sheet covers the last.
 void CentreInWorkArea(HWND hWnd)
@@ -275,8 +314,9 @@ INT_PTR CPropertySheet::DoModal()
         return -1;
     AfxInitCommonControls();
     std::vector<PROPSHEETPAGEW> pages;
+    const DialogTemplateInfo sheet = SheetTemplate();
     for (CPropertyPage* pPage : m_pages) {
-        if (!pPage->FindTemplate())
+        if (!pPage->FindTemplate(sheet))
             return -1;
         PROPSHEETPAGEW psp = pPage->m_psp;
         psp.dwFlags |= PSP_DLGINDIRECT;

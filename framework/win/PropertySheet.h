@@ -21,6 +21,8 @@
 
 #include <vector>
 
+struct DialogTemplateInfo;
+
 class FW_API CPropertyPage : public CDialog {
     DECLARE_SERIAL(CPropertyPage)
     DECLARE_MESSAGE_MAP()
@@ -53,8 +55,10 @@ protected:
 
 private:
     friend class CPropertySheet;
-    // The template of the resource chain; FALSE when there is none.
-    BOOL FindTemplate();
+    // The template of the resource chain, sized in the dialog units of the
+    // sheet's font (those in which the sheet measures its pages' place);
+    // FALSE when there is none.
+    BOOL FindTemplate(const DialogTemplateInfo& sheet);
     // Posted on activation, handled once the sheet shows the page: the focus
     // goes to the control of this page that last had it, or to its first tab
     // stop, whichever way the page was chosen. The sheet would otherwise
@@ -64,6 +68,7 @@ private:
     CString m_strCaption;
     BOOL m_bFirstSetActive = TRUE;
     const DLGTEMPLATE* m_pTemplate = nullptr;
+    std::vector<BYTE> m_sheetSizedTemplate; // m_pTemplate's bytes while the sheet runs
 };
 
 class FW_API CPropertySheet : public CWnd {

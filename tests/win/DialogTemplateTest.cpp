@@ -2,13 +2,17 @@
 // template no two controls answer to the same Alt letter.
 #include "TestUtil.h"
 
+#include "framework/win/DialogTemplate.h"
 #include "framework/win/ResourceChain.h"
+#include "ui/AddChildItemDlgIds.h"
+#include "ui/StylePageIds.h"
 #include "ui/PropertiesDlgIds.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstring>
 #include <cwctype>
 #include <map>
 #include <string>
@@ -127,6 +131,77 @@ TEST(DialogTemplateTest, TheGeneralPageButtonsReadAsExpected)
             buttons += control.text + L"|";
     }
     EXPECT_EQ(buttons, L"&Add...|&Edit...|&Delete|&Copy|&Paste|Move &Up|Move Do&wn|<<|>>|");
+}
+
+TEST(DialogTemplateTest, HeadersReadAndResizedWithTheControlsKept)
+{
+    struct Case {
+        UINT nTemplate;
+        LONG cx, cy;
+        const wchar_t* pszFace;
+    };
+    const Case cases[] = {
+        {IDD_PROPERTIES_GENERAL, 350, 200, L"MS Sans Serif"},
+        {IDD_PROPERTIES_STYLE,   350, 200, L"MS Sans Serif"},
+        {IDD_ADD_CHILD_ITEM,     300, 210, L"MS Shell Dlg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "template " << c.nTemplate);
+        DWORD cbTemplate = 0;
+        const void* pTemplate = AfxFindResourceData(MAKEINTRESOURCEW(c.nTemplate), RT_DIALOG, nullptr, &cbTemplate);
+        ASSERT_NE(pTemplate, nullptr);
+        DialogTemplateInfo info;
+        ASSERT_TRUE(AfxReadDialogTemplate(pTemplate, cbTemplate, info));
+        EXPECT_EQ(info.size.cx, c.cx);
+        EXPECT_EQ(info.size.cy, c.cy);
+        EXPECT_TRUE(info.bFont);
+        EXPECT_EQ(std::wstring(info.strFace.GetString()), c.pszFace);
+        EXPECT_EQ(info.nPoints, 8);
+        // A header cut short is no header.
+        DialogTemplateInfo cut;
+        EXPECT_FALSE(AfxReadDialogTemplate(pTemplate, 30, cut));
+
+        std::vector<BYTE> resized = AfxDialogTemplateResized(pTemplate, cbTemplate, {321, 187});
+        ASSERT_EQ(resized.size(), cbTemplate);
+        DialogTemplateInfo after;
+        ASSERT_TRUE(AfxReadDialogTemplate(resized.data(), cbTemplate, after));
+        EXPECT_EQ(after.size.cx, 321);
+        EXPECT_EQ(after.size.cy, 187);
+        EXPECT_EQ(after.dwStyle, info.dwStyle);
+        EXPECT_EQ(std::wstring(after.strFace.GetString()), c.pszFace);
+        std::vector<TemplateControl> before = ReadControls(pTemplate);
+        std::vector<TemplateControl> kept = ReadControls(resized.data());
+        ASSERT_EQ(kept.size(), before.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].nID, before[i].nID);
+            EXPECT_EQ(kept[i].text, before[i].text);
+        }
+    }
+}
+
+TEST(DialogTemplateTest, DialogUnitsMeasureAsTheDialogManagerLaysThemOut)
+{
+    // A dialog of the font, made from the module's template, maps the same
+    // units to the same pixels.
+    DWORD cbTemplate = 0;
+    const void* pTemplate = AfxFindResourceData(MAKEINTRESOURCEW(IDD_ADD_CHILD_ITEM), RT_DIALOG, nullptr, &cbTemplate);
+    ASSERT_NE(pTemplate, nullptr);
+    DialogTemplateInfo info;
+    ASSERT_TRUE(AfxReadDialogTemplate(pTemplate, cbTemplate, info));
+    SIZE pixels = AfxDialogUnitsToPixels(info, {300, 210});
+    std::vector<BYTE> hidden(static_cast<const BYTE*>(pTemplate), static_cast<const BYTE*>(pTemplate) + cbTemplate);
+    DWORD dwStyle = info.dwStyle & ~WS_VISIBLE;
+    std::memcpy(hidden.data() + 12, &dwStyle, sizeof(dwStyle));
+    HWND hDialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+        reinterpret_cast<const DLGTEMPLATE*>(hidden.data()), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    ASSERT_NE(hDialog, nullptr);
+    RECT rect = {0, 0, 300, 210};
+    MapDialogRect(hDialog, &rect);
+    DestroyWindow(hDialog);
+    EXPECT_GT(pixels.cx, 300);
+    EXPECT_EQ(pixels.cx, rect.right);
+    EXPECT_EQ(pixels.cy, rect.bottom);
 }
 
 } // namespace

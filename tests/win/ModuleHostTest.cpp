@@ -170,33 +170,40 @@ struct GroupIconHeader {
 };
 #pragma pack(pop)
 
-TEST_F(ModuleHostTest, IconsAreSixteenPixelsWithThirtyTwoBitColour)
+TEST_F(ModuleHostTest, IconsHoldSixteenTwentyFourAndThirtyTwoPixelsWithThirtyTwoBitColour)
 {
+    // One picture for each of 96, 144 and 192 dots per inch.
+    const int sizes[] = {16, 24, 32};
     for (UINT nID : {235u, 236u, 31717u, 31718u, 131u}) {
         SCOPED_TRACE(nID);
         DWORD dwSize = 0;
         auto* pHeader = static_cast<const GroupIconHeader*>(
             AfxLoadResourceData(m_module.m_hModule, MAKEINTRESOURCEW(nID), RT_GROUP_ICON, &dwSize));
         ASSERT_NE(pHeader, nullptr);
-        ASSERT_GE(dwSize, sizeof(GroupIconHeader) + sizeof(GroupIconEntry));
+        ASSERT_GE(dwSize, sizeof(GroupIconHeader) + 3 * sizeof(GroupIconEntry));
         EXPECT_EQ(pHeader->idType, 1);
-        ASSERT_EQ(pHeader->idCount, 1);
-        auto* pEntry = reinterpret_cast<const GroupIconEntry*>(pHeader + 1);
-        EXPECT_EQ(pEntry->bWidth, 16);
-        EXPECT_EQ(pEntry->bHeight, 16);
-        EXPECT_EQ(pEntry->wBitCount, 32);
+        ASSERT_EQ(pHeader->idCount, 3);
+        auto* pEntries = reinterpret_cast<const GroupIconEntry*>(pHeader + 1);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(pEntries[i].bWidth, sizes[i]);
+            EXPECT_EQ(pEntries[i].bHeight, sizes[i]);
+            EXPECT_EQ(pEntries[i].wBitCount, 32);
+        }
 
-        HICON hIcon = static_cast<HICON>(LoadImageW(m_module.m_hModule, MAKEINTRESOURCEW(nID), IMAGE_ICON, 16, 16, 0));
-        ASSERT_NE(hIcon, nullptr);
-        ICONINFO info = {};
-        ASSERT_TRUE(GetIconInfo(hIcon, &info));
-        BITMAP bm = {};
-        GetObjectW(info.hbmColor, sizeof(bm), &bm);
-        EXPECT_EQ(bm.bmWidth, 16);
-        EXPECT_EQ(bm.bmHeight, 16);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-        DestroyIcon(hIcon);
+        for (int nSize : sizes) {
+            HICON hIcon = static_cast<HICON>(
+                LoadImageW(m_module.m_hModule, MAKEINTRESOURCEW(nID), IMAGE_ICON, nSize, nSize, 0));
+            ASSERT_NE(hIcon, nullptr);
+            ICONINFO info = {};
+            ASSERT_TRUE(GetIconInfo(hIcon, &info));
+            BITMAP bm = {};
+            GetObjectW(info.hbmColor, sizeof(bm), &bm);
+            EXPECT_EQ(bm.bmWidth, nSize);
+            EXPECT_EQ(bm.bmHeight, nSize);
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+            DestroyIcon(hIcon);
+        }
     }
 }
 

@@ -9,13 +9,17 @@
 #include "MenuTreeDriver.h"
 
 #include "framework/base/Convert.h"
+#include "framework/win/ResourceChain.h"
+#include "ui/IconIds.h"
 #include "ui/AddChildItemDlgIds.h"
 #include "ui/SelectPageDlgIds.h"
 #include "ui/StylePageIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,16 @@ int ScreenDpi()
     int nDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
     ReleaseDC(nullptr, hScreen);
     return nDpi;
+}
+
+// The system's metric at that resolution, asked of the system itself.
+int SystemMetricForDpi(int nIndex, int nDpi)
+{
+    using Fn = int(WINAPI*)(int, UINT);
+    auto pFn = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    EXPECT_NE(pFn, nullptr);
+    return pFn ? pFn(nIndex, static_cast<UINT>(nDpi)) : 0;
 }
 
 std::wstring ClassOf(HWND hWnd)
@@ -51,6 +65,15 @@ std::string Name(HWND hWnd)
                                ModalDriver::Text(hWnd) + L"\"").c_str()));
 }
 
+// A child window's rectangle in its parent's client coordinates.
+RECT RectIn(HWND hChild, HWND hParent)
+{
+    RECT rect = {};
+    GetWindowRect(hChild, &rect);
+    MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 // The visible controls of a dialog or page: inside it, none over another
 // (a group box holds others and is left out), every label on one line.
 void CheckLayout(HWND hDialog, const char* pszWhat)
@@ -62,9 +85,7 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
     for (HWND hChild = GetWindow(hDialog, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
         if (!IsWindowVisible(hChild))
             continue;
-        RECT rect = {};
-        GetWindowRect(hChild, &rect);
-        MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rect), 2);
+        RECT rect = RectIn(hChild, hDialog);
         EXPECT_TRUE(rect.left >= client.left && rect.top >= client.top && rect.right <= client.right &&
                     rect.bottom <= client.bottom)
             << Name(hChild) << " (" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom
@@ -76,12 +97,12 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
         if (!IsGroupBox(hChild) && !bSpin && !bGrip)
             controls.push_back({hChild, rect});
         if (bSpin) {
-            // Sized from the resolution: as tall as its field, and wide
-            // enough for arrows at that scale.
+            // Sized from the resolution: as tall as its field, and as wide
+            // as a scroll bar at that scale.
             HWND hBuddy = reinterpret_cast<HWND>(SendMessageW(hChild, UDM_GETBUDDY, 0, 0));
             RECT buddy = {};
             GetWindowRect(hBuddy, &buddy);
-            EXPECT_GE(rect.right - rect.left, MulDiv(16, ScreenDpi(), 96)) << Name(hChild);
+            EXPECT_GE(rect.right - rect.left, SystemMetricForDpi(SM_CXVSCROLL, ScreenDpi())) << Name(hChild);
             EXPECT_EQ(rect.bottom - rect.top, buddy.bottom - buddy.top) << Name(hChild);
         }
 
@@ -108,15 +129,120 @@ void CheckLayout(HWND hDialog, const char* pszWhat)
     }
 }
 
-void CheckTreeImages(HWND hTree)
+// The page fills its place in the sheet: below its last group box no more
+// than the template's bottom margin of 7 dialog units is left blank (one
+// pixel more for the rounding of two lengths mapped apart).
+void CheckNoBandBelowGroups(HWND hPage, const char* pszWhat)
+{
+    SCOPED_TRACE(testing::Message() << pszWhat << " at " << ScreenDpi() << " dpi");
+    RECT client = {};
+    GetClientRect(hPage, &client);
+    LONG nLowest = 0;
+    for (HWND hChild = GetWindow(hPage, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (!IsGroupBox(hChild))
+            continue;
+        nLowest = std::max(nLowest, RectIn(hChild, hPage).bottom);
+    }
+    RECT margin = {0, 0, 7, 7};
+    MapDialogRect(hPage, &margin);
+    EXPECT_GT(nLowest, 0);
+    EXPECT_LE(client.bottom - nLowest, margin.bottom + 1)
+        << "a blank band of " << (client.bottom - nLowest) << " pixels below the last group box, in a page of "
+        << client.bottom << " pixels";
+}
+
+// The module's own picture of the icon drawn at exactly nSize pixels, as
+// 32-bit BGRA, top row first; empty when the icon holds none of that size.
+std::vector<DWORD> ArtAt(UINT nIcon, int nSize)
+{
+    HINSTANCE hModule = AfxFindResourceHandle(MAKEINTRESOURCEW(nIcon), RT_GROUP_ICON);
+    DWORD cbGroup = 0;
+    const auto* pGroup = static_cast<const BYTE*>(
+        AfxLoadResourceData(hModule, MAKEINTRESOURCEW(nIcon), RT_GROUP_ICON, &cbGroup));
+    if (!pGroup || cbGroup < 6)
+        return {};
+    // The group's directory: reserved, type, count, then entries of 14
+    // bytes (width, height, colours, reserved, planes, bits, size, id).
+    const int nCount = pGroup[4] | (pGroup[5] << 8);
+    for (int i = 0; i < nCount && 6 + 14 * (i + 1) <= static_cast<int>(cbGroup); ++i) {
+        const BYTE* pEntry = pGroup + 6 + 14 * i;
+        if (pEntry[0] != nSize)
+            continue;
+        const WORD nImage = static_cast<WORD>(pEntry[12] | (pEntry[13] << 8));
+        DWORD cbImage = 0;
+        const auto* pImage = static_cast<const BYTE*>(
+            AfxLoadResourceData(hModule, MAKEINTRESOURCEW(nImage), RT_ICON, &cbImage));
+        BITMAPINFOHEADER header = {};
+        if (!pImage || cbImage < sizeof(header))
+            return {};
+        std::memcpy(&header, pImage, sizeof(header));
+        const size_t cbPixels = static_cast<size_t>(nSize) * nSize * 4;
+        if (header.biWidth != nSize || header.biBitCount != 32 || cbImage < header.biSize + cbPixels)
+            return {};
+        std::vector<DWORD> pixels(static_cast<size_t>(nSize) * nSize);
+        for (int y = 0; y < nSize; ++y) // rows stored bottom up
+            std::memcpy(&pixels[static_cast<size_t>(y) * nSize],
+                pImage + header.biSize + static_cast<size_t>(nSize - 1 - y) * nSize * 4, static_cast<size_t>(nSize) * 4);
+        return pixels;
+    }
+    return {};
+}
+
+// A bitmap's pixels as 32-bit BGRA, top row first.
+std::vector<DWORD> BitsOf(HBITMAP hBitmap, int nSize)
+{
+    std::vector<DWORD> pixels(static_cast<size_t>(nSize) * nSize);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = nSize;
+    info.bmiHeader.biHeight = -nSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC hScreen = GetDC(nullptr);
+    int nRows = GetDIBits(hScreen, hBitmap, 0, static_cast<UINT>(nSize), pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(nRows, nSize);
+    return pixels;
+}
+
+// The tree's pictures are the size for the resolution (16, 24 or 32), and
+// each is the art drawn at that size, pixel for pixel: not a smaller
+// picture scaled up.
+void CheckTreeImages(HWND hTree, std::initializer_list<UINT> icons)
 {
     int nDpi = ScreenDpi();
     int nExpected = nDpi >= 192 ? 32 : nDpi >= 144 ? 24 : 16;
+    HIMAGELIST hImages = TreeView_GetImageList(hTree, TVSIL_NORMAL);
     int cx = 0;
     int cy = 0;
-    EXPECT_TRUE(ImageList_GetIconSize(TreeView_GetImageList(hTree, TVSIL_NORMAL), &cx, &cy));
+    EXPECT_TRUE(ImageList_GetIconSize(hImages, &cx, &cy));
     EXPECT_EQ(cx, nExpected);
     EXPECT_EQ(cy, nExpected);
+    EXPECT_EQ(ImageList_GetImageCount(hImages), static_cast<int>(icons.size()));
+    int nImage = 0;
+    for (UINT nIcon : icons) {
+        SCOPED_TRACE(testing::Message() << "icon " << nIcon << ", image " << nImage << ", " << nExpected << " px");
+        std::vector<DWORD> art = ArtAt(nIcon, nExpected);
+        ASSERT_EQ(art.size(), static_cast<size_t>(nExpected) * nExpected) << "the art has no picture of that size";
+        HICON hIcon = ImageList_GetIcon(hImages, nImage++, ILD_NORMAL);
+        ASSERT_NE(hIcon, nullptr);
+        ICONINFO iconInfo = {};
+        ASSERT_TRUE(GetIconInfo(hIcon, &iconInfo));
+        std::vector<DWORD> colour = BitsOf(iconInfo.hbmColor, nExpected);
+        std::vector<DWORD> mask = BitsOf(iconInfo.hbmMask, nExpected);
+        DeleteObject(iconInfo.hbmColor);
+        DeleteObject(iconInfo.hbmMask);
+        DestroyIcon(hIcon);
+        int nDiffering = 0;
+        for (size_t i = 0; i < art.size(); ++i) {
+            bool bOpaque = (art[i] >> 24) == 0xFF;
+            bool bShown = (mask[i] & 0xFFFFFF) == 0;
+            if (bShown != bOpaque || (bOpaque && (colour[i] & 0xFFFFFF) != (art[i] & 0xFFFFFF)))
+                ++nDiffering;
+        }
+        EXPECT_EQ(nDiffering, 0) << "pixels that differ from the art";
+    }
 }
 
 TEST(ScaleLayoutTest, TheDisplayHasTheResolutionAsked)
@@ -137,10 +263,11 @@ TEST(ScaleLayoutTest, EveryDialogKeepsItsControlsApartAndInside)
     RunSheet(*object, page, {
         [&](ModalDriver&) {
             CheckLayout(page.hPage, "General page");
-            CheckTreeImages(page.hTree);
+            CheckTreeImages(page.hTree, {IDI_MENU_ROOT, IDI_MENU_ITEM});
             SendMessageW(page.hSheet, PSM_SETCURSEL, 1, 0);
             HWND hStyle = ModalDriver::CurrentPage(page.hSheet);
             CheckLayout(hStyle, "Style page");
+            CheckNoBandBelowGroups(hStyle, "Style page");
             // The colour popup's fourteen columns of cells grow with the
             // resolution (18 pixels each at 96 dots per inch).
             HWND hColour = GetDlgItem(hStyle, IDC_STYLE_BACKGROUND);
@@ -187,7 +314,7 @@ TEST(ScaleLayoutTest, EveryDialogKeepsItsControlsApartAndInside)
         [&](ModalDriver&) { return (hPicker = ThreadDialogWith(IDC_PAGE_TREE)) != nullptr; },
         [&](ModalDriver&) {
             CheckLayout(hPicker, "page picker");
-            CheckTreeImages(GetDlgItem(hPicker, IDC_PAGE_TREE));
+            CheckTreeImages(GetDlgItem(hPicker, IDC_PAGE_TREE), {IDI_WEB_SITE, IDI_PAGE, IDI_FOLDER});
             ModalDriver::PostCommand(hPicker, IDCANCEL);
             return true;
         },
