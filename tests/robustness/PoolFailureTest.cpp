@@ -145,4 +145,36 @@ TEST(PoolFailureTest, SanitizerSeesFreedAndOverrunBlocks)
         },
         "use-after-poison");
 }
+
+// The same for an arena's blocks, small and large, while their chunk lives
+// on for a block beside them.
+TEST(PoolFailureTest, SanitizerSeesFreedAndOverrunArenaBlocks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int length : {40, 2000}) {
+        EXPECT_DEATH(
+            {
+                CArenaScope arena;
+                CString kept(WCHAR('k'), length);
+                const WCHAR* p = nullptr;
+                {
+                    CString text(WCHAR('x'), length);
+                    p = text.GetString();
+                }
+                volatile WCHAR c = p[0];
+                (void)c;
+            },
+            "use-after-poison")
+            << length;
+        EXPECT_DEATH(
+            {
+                CArenaScope arena;
+                CString text(WCHAR('x'), length);
+                volatile WCHAR c = text.GetString()[length + 1];
+                (void)c;
+            },
+            "use-after-poison")
+            << length;
+    }
+}
 #endif
