@@ -189,7 +189,10 @@ void StoreItemArray(CArchive& ar, const CArray<ITEM, ITEM&>& items)
 }
 
 // ITEM provides Serialize(CArchive&) and kMinRecordBytes, the size of its
-// smallest possible record.
+// smallest possible record. Loading opens an arena (Allocator.h) at the
+// outermost record, an array's or an item's (nesting 0), so that the texts
+// and small arrays of the whole tree are cut from it in the order they are
+// read.
 template <class ITEM>
 void SerializeItems(CArchive& ar, CArray<ITEM, ITEM&>& items)
 {
@@ -197,6 +200,7 @@ void SerializeItems(CArchive& ar, CArray<ITEM, ITEM&>& items)
         StoreItemArray(ar, items);
         return;
     }
+    CArenaScope arena(ar.Nesting() == 0);
     uint64_t count = ar.ReadCount();
     if (count > ar.GetRemaining() / ITEM::kMinRecordBytes)
         ar.ThrowEndOfFile(); // the data cannot hold that many items

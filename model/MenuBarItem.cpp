@@ -19,6 +19,7 @@ void CMenuBarItem::Serialize(CArchive& ar)
         StoreItemRecord(ar, *this);
         return;
     }
+    CArenaScope arena(ar.Nesting() == 0);
     ItemNesting nesting(ar);
     LoadItemTexts(ar, *this);
     SerializeItems(ar, m_arrChildren);

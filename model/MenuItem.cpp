@@ -23,6 +23,7 @@ void CMenuItem::Serialize(CArchive& ar)
         StoreItemRecord(ar, *this);
         return;
     }
+    CArenaScope arena(ar.Nesting() == 0);
     ItemNesting nesting(ar);
     LoadItemTexts(ar, *this);
     int32_t expanded;

@@ -13,7 +13,8 @@
 #include <cstddef>
 #include <new>
 
-// Blocks up to this size are pooled; the pools take chunks of kPoolChunkBytes.
+// Blocks up to this size are pooled; the pools take chunks of kPoolChunkBytes,
+// aligned to their size, from the heap (arenas too: see CArenaScope).
 constexpr std::size_t kPoolMaxBytes = 1024;
 constexpr std::size_t kPoolChunkBytes = 64 * 1024;
 
@@ -26,11 +27,46 @@ FW_API void AfxFreeBlock(void* p, std::size_t nBytes) noexcept;
 
 // What the pools hold, for tests and benchmarks.
 struct AfxPoolState {
-    long long nBlocksInUse; // pooled blocks this thread took minus those it gave back
+    long long nBlocksInUse; // pooled and arena blocks this thread took minus those it gave back
     long long nChunks;      // chunks the process's pools took from the heap (never given back)
+    long long nArenaChunks; // arena chunks of the process alive (each given back with its last block)
     bool bPooling;          // false: every block is the heap's (TRESSLIN_POOL=off)
 };
 FW_API AfxPoolState AfxGetPoolState();
+
+// While one lives (they nest), the pooled blocks this thread asks for are cut
+// one after another from arena chunks instead of popped from the free lists:
+// a loaded record's texts and small arrays then lie in the order they are
+// read, written once, with no free list walked through memory that the last
+// free scattered. An arena block is an ordinary block to everyone else: it
+// can be kept, moved, freed on any thread, and a string that outgrows it takes
+// a pooled block as any other does. A chunk counts its live blocks and goes
+// back to the heap with the last of them, so a loaded menu that is freed
+// gives its memory back as a whole; one block that lives on keeps its chunk.
+// Without pools (TRESSLIN_POOL=off) a scope changes nothing.
+class FW_API CArenaScope {
+public:
+    // A scope made with bOpen false is none, for callers that open one only
+    // at the outermost level of a recursion.
+    explicit CArenaScope(bool bOpen = true) noexcept : m_bOpen(bOpen)
+    {
+        if (m_bOpen)
+            Enter();
+    }
+    ~CArenaScope()
+    {
+        if (m_bOpen)
+            Leave();
+    }
+    CArenaScope(const CArenaScope&) = delete;
+    CArenaScope& operator=(const CArenaScope&) = delete;
+
+private:
+    static void Enter() noexcept;
+    static void Leave() noexcept;
+
+    bool m_bOpen;
+};
 
 template <class T>
 struct FwAllocator {

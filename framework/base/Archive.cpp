@@ -10,6 +10,22 @@
     std::memcpy(pTo, pFrom, nBytes);
 }
 
+namespace {
+
+// A loaded text replaces the target's: in its block when that is large
+// enough, else made at its exact length and moved in (assigning would first
+// grow the block to twice the old capacity and check for overlap).
+void AssignLoaded(CString& s, const WCHAR* pch, size_t nLength)
+{
+    CString::Storage& str = s.Str();
+    if (nLength <= str.capacity())
+        str.assign(pch, nLength);
+    else
+        str = CString::Storage(pch, nLength);
+}
+
+} // namespace
+
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
     : m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize < 256 ? 256 : static_cast<size_t>(nBufSize))
 {
@@ -300,7 +316,7 @@ CArchive& CArchive::operator>>(CString& s)
         const size_t nBytes = 2 * static_cast<size_t>(p[3]);
         if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF && m_nLim - m_nCur - 4 >= nBytes &&
             m_nCur % alignof(WCHAR) == 0) {
-            s.Str().assign(reinterpret_cast<const WCHAR*>(p + 4), nBytes / 2);
+            AssignLoaded(s, reinterpret_cast<const WCHAR*>(p + 4), nBytes / 2);
             m_nCur += 4 + nBytes;
             return *this;
         }
@@ -334,7 +350,7 @@ CArchive& CArchive::operator>>(CString& s)
         // Usually the whole text is in the buffer, on a code-unit boundary:
         // it is then copied once, into the target, with nothing zero-filled.
         if (m_nLim - m_nCur >= nBytes && m_nCur % alignof(WCHAR) == 0) {
-            s.Str().assign(reinterpret_cast<const WCHAR*>(m_pBuf + m_nCur), static_cast<size_t>(len));
+            AssignLoaded(s, reinterpret_cast<const WCHAR*>(m_pBuf + m_nCur), static_cast<size_t>(len));
             m_nCur += nBytes;
             return *this;
         }

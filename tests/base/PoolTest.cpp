@@ -84,3 +84,78 @@ TEST(PoolTest, BlocksCrossThreadsAndOutliveThem)
     EXPECT_EQ(AfxGetPoolState().nChunks, chunks);
 #endif
 }
+
+// Strings cut from an arena behave as any other: changed in place, appended
+// to past their block, moved, copied, and freed on other threads. Each
+// chunk goes back to the heap with its last block, whichever thread frees
+// it, and the blocks taken and given back by all the threads add up.
+TEST(PoolTest, ArenaBlocksAreOrdinaryBlocks)
+{
+    if (!AfxGetPoolState().bPooling)
+        GTEST_SKIP() << "no pools, no arenas";
+    const AfxPoolState before = AfxGetPoolState();
+    std::vector<CString> texts;
+    long long nMade = 0;
+    OnNewThread([&] {
+        CArenaScope arena;
+        for (int i = 0; i < 300; ++i)
+            texts.push_back(Pattern(8 + i % 200));
+        nMade = AfxGetPoolState().nBlocksInUse;
+    });
+    EXPECT_GE(AfxGetPoolState().nArenaChunks - before.nArenaChunks, 2); // 300 texts of 16 to 414 bytes
+    long long nFreedThere = 0;
+    {
+        texts[0].MakeUpper();
+        texts[1] += Pattern(600); // outgrows its block
+        CString copy = texts[3];
+        texts[3].SetAt(0, 'Z');
+        CString moved = std::move(texts[2]);
+        OnNewThread([&] {
+            texts.erase(texts.begin() + 4, texts.end());
+            {
+                CString gone = std::move(moved);
+                EXPECT_EQ(gone, Pattern(10));
+            }
+            nFreedThere = AfxGetPoolState().nBlocksInUse;
+        });
+        EXPECT_EQ(texts[0], Pattern(8).MakeUpper());
+        EXPECT_EQ(texts[1], Pattern(9) + Pattern(600));
+        EXPECT_EQ(copy, Pattern(11));
+        EXPECT_EQ(texts[3][0], WCHAR('Z'));
+        EXPECT_EQ(texts[3].Mid(1), Pattern(11).Mid(1));
+        std::vector<CString>().swap(texts);
+    }
+    EXPECT_EQ(AfxGetPoolState().nArenaChunks, before.nArenaChunks);
+    const long long nHere = AfxGetPoolState().nBlocksInUse - before.nBlocksInUse;
+    EXPECT_EQ(nMade + nFreedThere + nHere, 0) << "blocks taken and given back on the three threads";
+}
+
+// One block that lives on keeps its chunk, and only its chunk; scopes nest,
+// and outside them blocks come from the pools again.
+TEST(PoolTest, ArenaChunkLivesWithItsLastBlock)
+{
+    if (!AfxGetPoolState().bPooling)
+        GTEST_SKIP() << "no pools, no arenas";
+    const long long chunks = AfxGetPoolState().nArenaChunks;
+    CString kept;
+    {
+        CArenaScope outer;
+        std::vector<CString> texts;
+        {
+            CArenaScope inner;
+            CArenaScope closed(false);
+            for (int i = 0; i < 100; ++i)
+                texts.emplace_back(WCHAR('a' + i % 26), 40);
+        }
+        EXPECT_EQ(AfxGetPoolState().nArenaChunks, chunks + 1);
+        kept = std::move(texts[50]);
+    }
+    EXPECT_EQ(AfxGetPoolState().nArenaChunks, chunks + 1);
+    const CString pooled(WCHAR('p'), 40);
+    EXPECT_EQ(AfxGetPoolState().nArenaChunks, chunks + 1);
+    EXPECT_EQ(kept, CString(WCHAR('a' + 50 % 26), 40));
+    {
+        CString gone = std::move(kept);
+    }
+    EXPECT_EQ(AfxGetPoolState().nArenaChunks, chunks);
+}

@@ -6,6 +6,9 @@
 #include "model/MenuBarItem.h"
 #include "model/MenuItem.h"
 
+#include <memory>
+#include <thread>
+
 namespace {
 
 CMenuItem MakeItem(LPCWSTR text, int children = 0, LPCWSTR childPrefix = _T("c"))
@@ -376,4 +379,61 @@ TEST(CRuntimeClassTest, ItemClassesAreRegisteredWhenTheModuleLoads)
         delete obj;
     }
     EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
+}
+
+// A loaded menu's texts are cut from arenas. They are ordinary strings all
+// the same: one is changed in place, one grows, one is moved out, one is
+// copied to another thread and the copy freed there, one moved to another
+// thread and freed there; the menu is freed while a copy, a moved text and
+// a moved array of children (a block larger than the pools') live on, and
+// once they go no arena chunk is left.
+TEST(MenuItemRecordTest, LoadedTextsOutliveTheirMenu)
+{
+    CMenuItemArray source;
+    for (int i = 0; i < 200; ++i) {
+        CString name;
+        name.Format(_T("item number %d"), i);
+        CMenuItem item = MakeItem(name, i == 6 ? 20 : i % 4);
+        source.Add(item);
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        SerializeItems(ar, source);
+    }
+    const long long chunks = AfxGetPoolState().nArenaChunks;
+    auto loaded = std::make_unique<CMenuItemArray>();
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        SerializeItems(ar, *loaded);
+    }
+    if (AfxGetPoolState().bPooling) {
+        EXPECT_GT(AfxGetPoolState().nArenaChunks, chunks);
+    }
+    ASSERT_EQ(loaded->GetSize(), 200);
+    CMenuItemArray& items = *loaded;
+    items[0].m_strText.SetAt(0, 'I');
+    items[1].m_strText += _T(", renamed with a much longer text than it had");
+    CString moved = std::move(items[2].m_strURL);
+    const CString copy = items[3].m_strTextCopy;
+    CMenuItemArray children = std::move(items[6].m_arrChildren);
+    std::thread([text = CString(items[4].m_strText)] { EXPECT_EQ(text, _T("item number 4")); }).join();
+    std::thread([text = std::move(items[5].m_strText)] { EXPECT_EQ(text, _T("item number 5")); }).join();
+    EXPECT_EQ(items[0].m_strText, _T("Item number 0"));
+    EXPECT_EQ(items[1].m_strText, _T("item number 1, renamed with a much longer text than it had"));
+    EXPECT_TRUE(items[2].m_strURL.IsEmpty());
+    EXPECT_EQ(items[7].m_arrChildren[2].m_strURL, _T("c2.html"));
+    loaded.reset();
+    EXPECT_EQ(moved, _T("item number 2.html"));
+    EXPECT_EQ(copy, _T("item number 3"));
+    ASSERT_EQ(children.GetSize(), 20);
+    EXPECT_EQ(children[19].m_strURL, _T("c19.html"));
+    children.RemoveAll();
+    if (AfxGetPoolState().bPooling) {
+        EXPECT_GT(AfxGetPoolState().nArenaChunks, chunks) << "the moved text keeps its chunk";
+    }
+    moved = CString();
+    moved.Str().shrink_to_fit();
+    EXPECT_EQ(AfxGetPoolState().nArenaChunks, chunks);
 }

@@ -17,13 +17,18 @@ size_t g_nPeakBytes = 0;
 
 namespace {
 
-void* Allocate(size_t n) noexcept
+// Whether the allocation being made is the one to fail.
+bool FailsNow(size_t n) noexcept
 {
     if (g_nFailAt && ++g_nCount == g_nFailAt) {
         g_nFailedBytes = n;
-        return nullptr;
+        return true;
     }
-    void* p = std::malloc(n ? n : 1);
+    return false;
+}
+
+void* Counted(void* p) noexcept
+{
     if (p) {
         ++g_nLive;
         g_nLiveBytes += malloc_usable_size(p);
@@ -31,6 +36,17 @@ void* Allocate(size_t n) noexcept
             g_nPeakBytes = g_nLiveBytes;
     }
     return p;
+}
+
+void* Allocate(size_t n) noexcept
+{
+    return FailsNow(n) ? nullptr : Counted(std::malloc(n ? n : 1));
+}
+
+// The pools' chunks, aligned to their size.
+void* AllocateAligned(size_t n, size_t alignment) noexcept
+{
+    return FailsNow(n) ? nullptr : Counted(std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment));
 }
 
 void Free(void* p) noexcept
@@ -75,6 +91,24 @@ void operator delete(void* p, size_t) noexcept
     Free(p);
 }
 void operator delete[](void* p, size_t) noexcept
+{
+    Free(p);
+}
+void* operator new(size_t n, std::align_val_t alignment)
+{
+    if (void* p = operator new(n, alignment, std::nothrow))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t n, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return AllocateAligned(n, static_cast<size_t>(alignment));
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    Free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept
 {
     Free(p);
 }

@@ -48,11 +48,11 @@ TEST(PoolFailureTest, PoolsAreOn)
 }
 
 // The k-th heap allocation fails, for every k until the load succeeds; the
-// heap's allocations are the pools' chunks and the blocks too large to pool.
-// Each time: CMemoryException, the thread's pooled blocks all given back, no
-// heap block alive but the chunks the pools keep, the object still usable.
-// After each try a loaded copy is kept, which takes up the blocks the try
-// gave back, so that the next try needs chunks of its own and fails further on.
+// heap's allocations are the chunks of the arena that the load cuts its
+// blocks from and the blocks too large to pool. Each time: CMemoryException,
+// the thread's blocks all given back, no arena chunk and no heap block alive
+// but the chunks the pools keep, the object still usable. After each try a
+// loaded copy is kept, whose arena chunks stay alive beside the next try's.
 TEST(PoolFailureTest, LoadingWhileChunksFail)
 {
     const Bytes record = LargeRecord();
@@ -83,11 +83,12 @@ TEST(PoolFailureTest, LoadingWhileChunksFail)
             }
         }
         ASSERT_EQ(AfxGetPoolState().nBlocksInUse, before.nBlocksInUse) << "allocation " << k << ": pooled blocks leaked";
+        ASSERT_EQ(AfxGetPoolState().nArenaChunks, before.nArenaChunks) << "allocation " << k << ": arena chunks leaked";
         const long long chunks = AfxGetPoolState().nChunks - before.nChunks;
         ASSERT_EQ(g_nLive - liveBefore, chunks) << "allocation " << k << ": heap blocks leaked";
         if (!failed)
             break;
-        if (g_nFailedBytes == kPoolChunkBytes)
+        if (g_nFailedBytes == kPoolChunkBytes) // a pool's chunk or an arena's
             ++chunkFailures;
         holdACopy();
     }
@@ -143,5 +144,37 @@ TEST(PoolFailureTest, SanitizerSeesFreedAndOverrunBlocks)
             (void)c;
         },
         "use-after-poison");
+}
+
+// The same for an arena's blocks, small and large, while their chunk lives
+// on for a block beside them.
+TEST(PoolFailureTest, SanitizerSeesFreedAndOverrunArenaBlocks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int length : {40, 2000}) {
+        EXPECT_DEATH(
+            {
+                CArenaScope arena;
+                CString kept(WCHAR('k'), length);
+                const WCHAR* p = nullptr;
+                {
+                    CString text(WCHAR('x'), length);
+                    p = text.GetString();
+                }
+                volatile WCHAR c = p[0];
+                (void)c;
+            },
+            "use-after-poison")
+            << length;
+        EXPECT_DEATH(
+            {
+                CArenaScope arena;
+                CString text(WCHAR('x'), length);
+                volatile WCHAR c = text.GetString()[length + 1];
+                (void)c;
+            },
+            "use-after-poison")
+            << length;
+    }
 }
 #endif
