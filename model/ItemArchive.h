@@ -124,8 +124,22 @@ void MeasureItem(const ITEM& item, int nDepth, uint64_t& nBytes, int64_t nBase)
 {
     if (nDepth > kMaxItemNesting)
         AfxThrowArchiveException(CArchiveException::badFormat, nBase + static_cast<int64_t>(nBytes));
-    std::apply([&nBytes](const auto&... text) { ((nBytes += CArchive::StringBytes(text.GetLength())), ...); },
-               ItemTextsOf(item));
+    // Every text is usually shorter than 255 code units, with a head of four
+    // bytes: the lengths are summed, and measured one by one only where one
+    // is longer.
+    uint64_t nUnits = 0;
+    bool bLong = false;
+    std::apply(
+        [&](const auto&... text) {
+            ((nUnits += static_cast<uint64_t>(text.GetLength()), bLong |= text.GetLength() >= 0xFF), ...);
+        },
+        ItemTextsOf(item));
+    if (!bLong) {
+        nBytes += 2 * nUnits + 4 * std::tuple_size_v<decltype(ItemTextsOf(item))>;
+    } else {
+        std::apply([&nBytes](const auto&... text) { ((nBytes += CArchive::StringBytes(text.GetLength())), ...); },
+                   ItemTextsOf(item));
+    }
     if constexpr (kHasFlag<ITEM>)
         nBytes += 4;
     MeasureItems(item.m_arrChildren, nDepth + 1, nBytes, nBase);

@@ -30,19 +30,27 @@ public:
 private:
     friend class MarkupBuild;
 
+    // A text's place in the piece's markup when the markup does not hold it
+    // as it is: the text is then kept in m_inputs.
+    static constexpr uint32_t kKept = UINT32_MAX;
+
     // One item's piece, in the order the items are written (pre-order): in
-    // m_inputs from nInputsAt, the item's text, link, target and icon as they
-    // stood; in m_markup, the markup of its own part (the list element's
-    // opening up to the end of the anchor, and for an item with children the
-    // sub-menu's opening).
+    // m_markup, the markup of its own part (the list element's opening up to
+    // the end of the anchor, and for an item with children the sub-menu's
+    // opening); the lengths of the item's text, link, target and icon as they
+    // stood, and where in the markup the link, target and icon stand as they
+    // are, or kKept; in m_inputs from nInputsAt, in that order, the text and
+    // those kept. Comparing with the markup, which the build reads anyway to
+    // copy it, spares keeping and reading a second copy.
     struct Piece {
         size_t nInputsAt;
-        size_t nText, nURL, nTarget, nIcon;
         size_t nMarkupAt, nMarkup;
+        uint32_t nText, nURL, nTarget, nIcon; // a string's length is an int
+        uint32_t nURLAt, nTargetAt, nIconAt;
+        uint64_t nFolders; // the table it was made for (m_nFolders then)
         int nLevel;
         bool bChildren;
-        bool bFileLink;    // the link's markup depends on the sub-folder table
-        uint64_t nFolders; // the table it was made for (m_nFolders then)
+        bool bFileLink; // the link's markup depends on the sub-folder table
     };
 
     std::vector<Piece, FwAllocator<Piece>> m_pieces;

@@ -83,6 +83,8 @@ constexpr size_t kMostLiterals = 160;
 // Room beyond the last build's length: the most an item of usual lengths asks
 // for (a longer one moves the text once).
 constexpr size_t kLastItemRoom = 4096;
+// What the text's spaces become.
+constexpr WCHAR kSpace[] = _T("&nbsp;");
 
 // Writes text with every double quote as "&quot;": a quote would end the
 // attribute early; nothing else in a link, a target or an icon name is
@@ -113,11 +115,31 @@ bool IsEmptyLink(const CString& strURL)
     return strURL.IsEmpty() || (strURL.GetLength() == 7 && strURL.CompareNoCase(_T("http://")) == 0);
 }
 
+// Where an item's link, target and icon stand in its markup as they are,
+// each an offset in the string the writer writes (kNowhere: not as they
+// are). The text is escaped with its spaces, so it never stands as it is.
+struct TextSpots {
+    static constexpr size_t kNowhere = static_cast<size_t>(-1);
+    size_t nURL = kNowhere, nTarget = kNowhere, nIcon = kNowhere;
+};
+
+// Writes an attribute value and notes where it stands when it was written as
+// it is (no quote in it, nothing cut).
+void WriteAttributeAt(Writer& out, CString::View value, size_t nWhole, size_t& nSpot)
+{
+    const size_t at = out.Offset();
+    WriteAttribute(out, value);
+    if (value.size() == nWhole && out.Offset() - at == nWhole)
+        nSpot = at;
+}
+
 // Writes an item's own part: the list element's opening to the end of the
 // anchor, and for an item with children the sub-menu's opening (the walk
-// writes the children and the closing). Returns whether the link is a file
-// link, whose markup depends on the sub-folder table.
-bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChildren, CStringArray& arrFolders)
+// writes the children and the closing), and notes in spots where its texts
+// stand as they are. Returns whether the link is a file link, whose markup
+// depends on the sub-folder table.
+bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChildren, CStringArray& arrFolders,
+                      TextSpots& spots)
 {
     const size_t indent = nLevel > 0 ? 3 * static_cast<size_t>(nLevel) : 0;
 
@@ -152,21 +174,23 @@ bool WriteItemOpening(Writer& out, const CMenuItem& item, int nLevel, bool bChil
     }
 
     if (bLink) {
-        WriteAttribute(out, link);
+        if (bFileLink)
+            WriteAttribute(out, link);
+        else
+            WriteAttributeAt(out, link, item.m_strURL.view().size(), spots.nURL);
         if (!item.m_strTarget.IsEmpty()) {
             out.Put(_T("\" target=\""));
-            WriteAttribute(out, item.m_strTarget.view());
+            WriteAttributeAt(out, item.m_strTarget.view(), item.m_strTarget.view().size(), spots.nTarget);
         }
         out.Put(_T("\">"));
     }
     if (!item.m_strIcon.IsEmpty()) {
         out.Put(_T("<i class=\"fa fa-"));
-        WriteAttribute(out, item.m_strIcon.view());
+        WriteAttributeAt(out, item.m_strIcon.view(), item.m_strIcon.view().size(), spots.nIcon);
         out.Put(_T(" panel-icon\">&nbsp;</i>"));
     }
     // Escaped with the spaces as "&nbsp;" in the same pass: a typed "&nbsp;"
     // keeps its "&" escaped.
-    static constexpr WCHAR kSpace[] = _T("&nbsp;");
     out.At() = EncodeEntitiesInto(out.At(), item.m_strText.view(), CString::View(kSpace, std::size(kSpace) - 1));
 
     if (bChildren) {
@@ -192,10 +216,10 @@ void AppendLiteral(CString::Storage& out, const WCHAR (&text)[N])
     out.append(text, N - 1);
 }
 
-// Whether the kept text at p is the text of s.
-bool IsKept(const WCHAR* p, size_t n, const CString& s)
+// Whether the n code units at p are those of s, which has n.
+bool SameUnits(const WCHAR* p, const CString& s, size_t n)
 {
-    return static_cast<size_t>(s.GetLength()) == n && (n == 0 || std::memcmp(p, s.GetString(), n * sizeof(WCHAR)) == 0);
+    return n == 0 || std::memcmp(p, s.GetString(), n * sizeof(WCHAR)) == 0;
 }
 
 } // namespace
@@ -291,14 +315,14 @@ public:
             inputs.reserve(m_pieces.m_nLive);
             markup.reserve(m_pieces.m_nLive);
             for (const CMarkupPieces::Piece& piece : list) {
-                inputs.append(m_pieces.m_inputs.data() + piece.nInputsAt, Units(piece) - piece.nMarkup);
+                inputs.append(m_pieces.m_inputs.data() + piece.nInputsAt, Inputs(piece));
                 markup.append(m_pieces.m_markup.data() + piece.nMarkupAt, piece.nMarkup);
             }
             size_t inputsAt = 0, markupAt = 0;
             for (CMarkupPieces::Piece& piece : list) {
                 piece.nInputsAt = inputsAt;
                 piece.nMarkupAt = markupAt;
-                inputsAt += Units(piece) - piece.nMarkup;
+                inputsAt += Inputs(piece);
                 markupAt += piece.nMarkup;
             }
             m_pieces.m_inputs.swap(inputs);
@@ -311,10 +335,17 @@ private:
     // Text no piece uses that is never worth dropping.
     static constexpr size_t kMostGarbage = 64 * 1024;
 
-    static size_t Units(const CMarkupPieces::Piece& piece)
+    // The code units of m_inputs that a piece uses.
+    static size_t Inputs(const CMarkupPieces::Piece& piece)
     {
-        return piece.nText + piece.nURL + piece.nTarget + piece.nIcon + piece.nMarkup;
+        size_t n = 0;
+        for (auto [nLength, nAt] : {std::pair{piece.nURL, piece.nURLAt}, std::pair{piece.nTarget, piece.nTargetAt},
+                                    std::pair{piece.nIcon, piece.nIconAt}})
+            n += nAt == CMarkupPieces::kKept ? nLength : 0;
+        return piece.nText + n;
     }
+
+    static size_t Units(const CMarkupPieces::Piece& piece) { return Inputs(piece) + piece.nMarkup; }
 
     static bool SameFolders(const CStringArray& a, const CStringArray& b)
     {
@@ -332,10 +363,34 @@ private:
         if (piece.nLevel != nLevel || piece.bChildren != bChildren ||
             (piece.bFileLink && piece.nFolders != m_pieces.m_nFolders))
             return false;
-        const WCHAR* p = m_pieces.m_inputs.data() + piece.nInputsAt;
-        return IsKept(p, piece.nText, item.m_strText) && IsKept(p + piece.nText, piece.nURL, item.m_strURL) &&
-               IsKept(p + piece.nText + piece.nURL, piece.nTarget, item.m_strTarget) &&
-               IsKept(p + piece.nText + piece.nURL + piece.nTarget, piece.nIcon, item.m_strIcon);
+        if (static_cast<uint32_t>(item.m_strText.GetLength()) != piece.nText ||
+            static_cast<uint32_t>(item.m_strURL.GetLength()) != piece.nURL ||
+            static_cast<uint32_t>(item.m_strTarget.GetLength()) != piece.nTarget ||
+            static_cast<uint32_t>(item.m_strIcon.GetLength()) != piece.nIcon)
+            return false;
+        // The texts the markup holds are compared with it, which is read for
+        // the copy next; the others with their copies kept beside it.
+        const WCHAR* kept = m_pieces.m_inputs.data() + piece.nInputsAt;
+        const WCHAR* markup = m_pieces.m_markup.data() + piece.nMarkupAt;
+        const auto same = [&kept, markup](uint32_t nSpot, const CString& s, size_t n) {
+            if (nSpot != CMarkupPieces::kKept)
+                return SameUnits(markup + nSpot, s, n);
+            const bool bSame = SameUnits(kept, s, n);
+            kept += n;
+            return bSame;
+        };
+        return same(CMarkupPieces::kKept, item.m_strText, piece.nText) && same(piece.nURLAt, item.m_strURL, piece.nURL) &&
+               same(piece.nTargetAt, item.m_strTarget, piece.nTarget) &&
+               same(piece.nIconAt, item.m_strIcon, piece.nIcon);
+    }
+
+    // Where a text noted in spots stands in the piece's markup from
+    // nMarkupAt; kKept for a text not there as it is (or too far in).
+    static uint32_t SpotInPiece(size_t nSpot, size_t nMarkupAt)
+    {
+        if (nSpot == TextSpots::kNowhere || nSpot - nMarkupAt >= CMarkupPieces::kKept)
+            return CMarkupPieces::kKept;
+        return static_cast<uint32_t>(nSpot - nMarkupAt);
     }
 
     // Makes the item's piece at the end of the kept text and puts it at the
@@ -343,20 +398,30 @@ private:
     // that its room is made in steps rather than for each piece.
     void Make(const CMenuItem& item, int nLevel, bool bChildren)
     {
-        CString::Storage& inputs = m_pieces.m_inputs;
         CMarkupPieces::Piece piece{};
-        piece.nInputsAt = inputs.size();
-        for (const CString* s : {&item.m_strText, &item.m_strURL, &item.m_strTarget, &item.m_strIcon})
-            inputs.append(s->GetString(), static_cast<size_t>(s->GetLength()));
-        piece.nText = static_cast<size_t>(item.m_strText.GetLength());
-        piece.nURL = static_cast<size_t>(item.m_strURL.GetLength());
-        piece.nTarget = static_cast<size_t>(item.m_strTarget.GetLength());
-        piece.nIcon = static_cast<size_t>(item.m_strIcon.GetLength());
+        piece.nText = static_cast<uint32_t>(item.m_strText.GetLength());
+        piece.nURL = static_cast<uint32_t>(item.m_strURL.GetLength());
+        piece.nTarget = static_cast<uint32_t>(item.m_strTarget.GetLength());
+        piece.nIcon = static_cast<uint32_t>(item.m_strIcon.GetLength());
         if (!m_writer)
             m_writer.emplace(m_pieces.m_markup);
         piece.nMarkupAt = m_writer->Offset();
-        piece.bFileLink = WriteItemOpening(*m_writer, item, nLevel, bChildren, m_arrFolders);
+        TextSpots spots;
+        piece.bFileLink = WriteItemOpening(*m_writer, item, nLevel, bChildren, m_arrFolders, spots);
         piece.nMarkup = m_writer->Offset() - piece.nMarkupAt;
+        piece.nURLAt = SpotInPiece(spots.nURL, piece.nMarkupAt);
+        piece.nTargetAt = SpotInPiece(spots.nTarget, piece.nMarkupAt);
+        piece.nIconAt = SpotInPiece(spots.nIcon, piece.nMarkupAt);
+        // The texts the markup does not hold as they are, kept as they stood.
+        CString::Storage& inputs = m_pieces.m_inputs;
+        piece.nInputsAt = inputs.size();
+        const std::pair<const CString*, uint32_t> texts[] = {
+            {&item.m_strText, CMarkupPieces::kKept}, {&item.m_strURL, piece.nURLAt},
+            {&item.m_strTarget, piece.nTargetAt}, {&item.m_strIcon, piece.nIconAt}};
+        for (const auto& [pText, nAt] : texts) {
+            if (nAt == CMarkupPieces::kKept)
+                inputs.append(pText->GetString(), static_cast<size_t>(pText->GetLength()));
+        }
         piece.nLevel = nLevel;
         piece.bChildren = bChildren;
         piece.nFolders = m_pieces.m_nFolders;

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class FW_API CArchive {
 public:
@@ -97,7 +100,7 @@ public:
         if (nLength >= 0xFF)
             return PutLongString(p, s);
         p = PutNumber(p, 0x00FFFEFFu | static_cast<uint32_t>(nLength) << 24);
-        CopyBytes(p, s.GetString(), 2 * nLength);
+        CopyShortBytes(p, s.GetString(), 2 * nLength);
         return p + 2 * nLength;
     }
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
@@ -137,6 +140,46 @@ private:
     // which takes longer to start than the short strings of a record take
     // to copy.
     static void CopyBytes(void* pTo, const void* pFrom, size_t nBytes);
+    // The copy of a short string's code units (below 510 bytes), inline: in
+    // blocks of sixteen bytes, the last one overlapping the one before, and
+    // below sixteen in two moves of eight, four or two that overlap. A
+    // record's strings are a few dozen bytes each, where the call into the C
+    // library and its choice of a method by the length took longer than the
+    // copy.
+    static void CopyShortBytes(BYTE* pTo, const void* pFrom, size_t nBytes)
+    {
+        const auto* from = static_cast<const BYTE*>(pFrom);
+#if defined(__SSE2__)
+        if (nBytes >= 16) {
+            const auto block = [](const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+            // Loaded before the blocks are stored, as a copy through memcpy
+            // would be, whatever the two places.
+            const __m128i last = block(from + nBytes - 16);
+            for (size_t at = 0; at + 16 < nBytes; at += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + at), block(from + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pTo + nBytes - 16), last);
+            return;
+        }
+#else
+        if (nBytes >= 16) {
+            CopyBytes(pTo, pFrom, nBytes);
+            return;
+        }
+#endif
+        const auto move = [pTo, from, nBytes](auto word) {
+            decltype(word) head, tail;
+            std::memcpy(&head, from, sizeof head);
+            std::memcpy(&tail, from + nBytes - sizeof tail, sizeof tail);
+            std::memcpy(pTo, &head, sizeof head);
+            std::memcpy(pTo + nBytes - sizeof tail, &tail, sizeof tail);
+        };
+        if (nBytes >= 8)
+            move(uint64_t{});
+        else if (nBytes >= 4)
+            move(uint32_t{});
+        else if (nBytes >= 2)
+            move(uint16_t{});
+    }
     void WriteBuffered();
 
     CFile* m_pFile;

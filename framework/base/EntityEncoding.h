@@ -163,7 +163,9 @@ inline WCHAR* EncodeEntitiesInto(WCHAR* out, CString::View text, CString::View s
     const bool bSpace = !space.empty();
     const bool bShortSpace = space.size() <= 8;
     WCHAR spaceText[8] = {};
-    if (bShortSpace)
+    // Without a space text its view may have no data at all, and memcpy
+    // must not be handed a null pointer even for no bytes.
+    if (bSpace && bShortSpace)
         std::memcpy(spaceText, space.data(), space.size() * sizeof(WCHAR));
     // Writes the entity for the unit at text[i] and steps past it; false
     // at a zero, where the text ends.

@@ -94,6 +94,29 @@ TEST(CArchiveTest, StringLengthEncodings)
     EXPECT_EQ(ToHex(Written([](CArchive& ar) { ar << CString(_T("Home")); })), "FF FE FF 04 48 00 6F 00 6D 00 65 00");
 }
 
+// A short string's code units are copied in blocks that overlap at the
+// end: every length below the long head, each unit different, lands whole,
+// in order, and not a byte past the string.
+TEST(CArchiveTest, ShortStringsOfEveryLengthThroughAPointer)
+{
+    for (int length = 0; length < 0xFF; ++length) {
+        CString text;
+        for (int i = 0; i < length; ++i)
+            text += static_cast<WCHAR>(0x100 + i);
+        Bytes expected = Hex("FF FE FF");
+        expected.push_back(static_cast<BYTE>(length));
+        for (int i = 0; i < length; ++i) {
+            expected.push_back(static_cast<BYTE>(i));
+            expected.push_back(0x01);
+        }
+        Bytes room(expected.size() + 16, 0xA5);
+        ASSERT_EQ(CArchive::PutString(room.data() + 1, text), room.data() + 1 + expected.size()) << length;
+        EXPECT_EQ(room.front(), 0xA5) << length;
+        EXPECT_EQ(Bytes(room.begin() + 1, room.begin() + 1 + static_cast<long>(expected.size())), expected) << length;
+        EXPECT_EQ(Bytes(room.begin() + 1 + static_cast<long>(expected.size()), room.end()), Bytes(15, 0xA5)) << length;
+    }
+}
+
 // Room asked for beyond the buffer: what is buffered goes first, and the
 // bytes written through the pointer follow in order, whether the room is the
 // memory file's own or the buffer grown for a disk file.

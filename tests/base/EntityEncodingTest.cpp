@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,4 +90,36 @@ TEST(EntityEncodingTest, SurrogatesInTextReferences)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Encoded(CString::View(c.units.data(), c.units.size())), c.out) << c.out;
+}
+
+// The encoder that writes into room made beforehand gives what the appending
+// one gives, with and without a space text, for texts in blocks of eight and
+// shorter; an empty space text has no data to copy.
+TEST(EntityEncodingTest, EncodesIntoRoomAsItAppends)
+{
+    static constexpr WCHAR kNbsp[] = {'&', 'n', 'b', 's', 'p', ';'};
+    const CString::View spaces[] = {CString::View(), CString::View(kNbsp, std::size(kNbsp))};
+    const char16_t* texts[] = {
+        u"",
+        u"a b",
+        u"plain text of more than eight units",
+        u"R&D <notes> caf\u00e9 \U0001F600",
+        u"12345678&",
+        u"        ",
+    };
+    for (const CString::View space : spaces) {
+        for (const char16_t* text : texts) {
+            const CString source(reinterpret_cast<LPCWSTR>(text));
+            const CString::View view = source.view();
+            CString expected;
+            AppendEntityEncoded(expected, view, space);
+            std::vector<WCHAR> room(8 * view.size() + kEntityRoomBeyond);
+            const WCHAR* end = EncodeEntitiesInto(room.data(), view, space);
+            EXPECT_EQ(WideToUtf8(CString(room.data(), static_cast<int>(end - room.data()))), WideToUtf8(expected))
+                << WideToUtf8(source) << (space.empty() ? "" : " (spaces as &nbsp;)");
+        }
+    }
+    // No text at all, not even a pointer to it.
+    WCHAR room[kEntityRoomBeyond];
+    EXPECT_EQ(EncodeEntitiesInto(room, CString::View(), CString::View()), room);
 }

@@ -320,6 +320,11 @@ TEST(MenuMarkupTest, KeptPiecesFollowEveryChange)
     };
     const Case cases[] = {
         {"a text changed in place",         [](COrvaneExtension& e) { e.m_arrItems[0].m_strText.SetAt(0, 'J'); }},
+        {"a link changed in place",         [](COrvaneExtension& e) { e.m_arrItems[0].m_strURL.SetAt(0, 'I'); }},
+        {"a quoted link changed in place",  [](COrvaneExtension& e) { e.m_arrItems[3].m_strURL.SetAt(0, 'A'); }},
+        {"a file link changed in place",    [](COrvaneExtension& e) { e.m_arrItems[1].m_strURL.SetAt(12, 'G'); }},
+        {"a target changed in place",       [](COrvaneExtension& e) { e.m_arrItems[1].m_strTarget.SetAt(1, 'B'); }},
+        {"an icon changed in place",        [](COrvaneExtension& e) { e.m_arrItems[0].m_strIcon.SetAt(0, 'H'); }},
         {"a link made a file link",         [](COrvaneExtension& e) { e.m_arrItems[2].m_strURL = W("file://C:\\D\\x.pdf"); }},
         {"the folder table of a file link", [](COrvaneExtension& e) { SetFolders(e, {"pdf|Docs"}); }},
         {"a target added",                  [](COrvaneExtension& e) { e.m_arrItems[0].m_strTarget = W("_top"); }},
@@ -353,6 +358,7 @@ TEST(MenuMarkupTest, KeptPiecesFollowEveryChange)
             {"Home", "index.html", "", "home"},
             {"Docs", "file://C:\\D\\guide.pdf", "_blank", "", {{"A", "a.html"}, {"B", "b.html", "", "", {{"C", "c.html"}}}}},
             {"Contact", "mailto:x@y.z"},
+            {"Quote", "a\"b.html"},
         });
         const CString before = ext->GetHtml(_T(""));
         ASSERT_EQ(ext->GetHtml(_T("")), before) << "unchanged";
